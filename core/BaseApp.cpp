@@ -1,0 +1,58 @@
+#include "core/BaseApp.h"
+
+#include "core/GlobalState.h"
+#include "core/PanelLink.h"
+#include "core/corvelApp.h"
+#include "ofw/ofAppRunner.h"
+#include "platform/Platform.h"
+
+BaseApp* BaseApp::m_pInstance = nullptr;
+
+BaseApp::BaseApp() : wxThread(wxTHREAD_DETACHED), canvasWidth(960), canvasHeight(682 + 2 * f_borderHeight) {}
+
+BaseApp* BaseApp::Instance() {
+    if (!m_pInstance) m_pInstance = new BaseApp();
+    return m_pInstance;
+}
+
+BaseApp* BaseApp::StartEngine(PanelLink* panel) {
+    BaseApp* b = Instance();
+    b->frame = panel;
+    b->registerFrame();
+    b->Create();
+    b->Run();
+    return b;
+}
+
+void BaseApp::registerFrame() { MyOfAppGlutWindow::baseApp = this; }
+
+wxThread::ExitCode BaseApp::Entry() {
+    if (!ofSetupOpenGL(&window, canvasWidth, canvasHeight, OF_WINDOW)) return (ExitCode)1;
+    corvelApp* engine = new corvelApp();
+    engine->baseApp = this;
+    app = engine;
+    ofRunApp(engine);
+    return 0;
+}
+
+template <class F> void BaseApp::forward(F action) {
+    if (!frame) return;
+    PanelLink* panel = frame;
+    plat::RunOnMainThread([panel, action] { action(panel); });
+}
+
+void BaseApp::NewDialog() { forward([](PanelLink* p) { p->NewDialog(); }); }
+void BaseApp::LoadDialog() { forward([](PanelLink* p) { p->LoadDialog(); }); }
+void BaseApp::Save() { forward([](PanelLink* p) { p->Save(); }); }
+void BaseApp::SaveAsDialog() { forward([](PanelLink* p) { p->SaveDialog(); }); }
+void BaseApp::SliderSize(int n) { forward([n](PanelLink* p) { p->SliderSize(n); }); }
+void BaseApp::SliderEraserSize(int n) { forward([n](PanelLink* p) { p->SliderEraserSize(n); }); }
+void BaseApp::ZoomPlusClick() { forward([](PanelLink* p) { p->ZoomPlusClick(); }); }
+void BaseApp::ZoomMinusClick() { forward([](PanelLink* p) { p->ZoomMinusClick(); }); }
+void BaseApp::ZoomResetClick() { forward([](PanelLink* p) { p->ZoomResetClick(); }); }
+void BaseApp::BrushClick() { forward([](PanelLink* p) { p->BrushClick(); }); }
+void BaseApp::EraserClick() { forward([](PanelLink* p) { p->EraserClick(); }); }
+void BaseApp::HelpSelected() { forward([](PanelLink* p) { p->HelpSelected(); }); }
+void BaseApp::OnTop() { forward([](PanelLink* p) { p->OnTop(); }); }
+void BaseApp::Show(bool show) { forward([show](PanelLink* p) { p->ShowPanel(show); }); }
+void BaseApp::SetCloseEvent(bool close) { forward([close](PanelLink* p) { p->SetCloseEvent(close); }); }

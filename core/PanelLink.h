@@ -1,0 +1,24 @@
+// What the engine thread asks of the tool panel. The panel window implements
+// it; the engine never sees the panel's own class, so the engine side builds
+// and runs without any panel.
+#pragma once
+
+class PanelLink {
+public:
+    virtual ~PanelLink() {}
+    virtual void NewDialog() = 0;                // show the New artwork dialog, no save question
+    virtual void LoadDialog() = 0;               // show the Open dialog, no save question
+    virtual void Save() = 0;
+    virtual void SaveDialog() = 0;
+    virtual void SliderSize(int n) = 0;          // slider and its text, no scroll event
+    virtual void SliderEraserSize(int n) = 0;
+    virtual void ZoomPlusClick() = 0;
+    virtual void ZoomMinusClick() = 0;
+    virtual void ZoomResetClick() = 0;
+    virtual void BrushClick() = 0;
+    virtual void EraserClick() = 0;
+    virtual void HelpSelected() = 0;
+    virtual void OnTop() = 0;
+    virtual void ShowPanel(bool show) = 0;
+    virtual void SetCloseEvent(bool close) = 0;
+};

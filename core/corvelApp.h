@@ -1,0 +1,130 @@
+// The painting engine: one object, created by the engine thread and driven by
+// the canvas framework's frame loop on that thread.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "core/GlobalState.h"
+#include "core/MyOfImage.h"
+#include "ofw/ofBaseApp.h"
+#include "platform/Platform.h"
+
+class BaseApp;
+class Log;
+class SettingsHandler;
+
+class corvelApp : public ofBaseApp {
+public:
+    corvelApp();
+    ~corvelApp() override;
+
+    // ---- framework operations ----
+    void setup() override;
+    void update() override;
+    void draw() override;
+    void exit() override;
+    void windowResized(int w, int h) override;
+    void keyPressed(int key) override;
+    void keyReleased(int key) override;
+    void mouseMoved(int x, int y) override;
+    void mouseDragged(int x, int y, int button) override;
+    void mousePressed(int x, int y, int button) override;
+    using ofBaseApp::mouseReleased;
+    void mouseReleased(int x, int y, int button) override;
+
+    // GLUT callbacks of the engine's own.
+    static void keyboard_cb(unsigned char key, int x, int y);
+    static void stateFunc(int state);
+
+    // ---- steps of the frame (each specified on its own) ----
+    // Virtual so that tests can watch the order in which a frame runs them.
+    virtual void trackForeground();        // foreground window tracking
+    virtual void trackWindowPosition();    // canvas position and docking
+    virtual void panStep();                // pan while the button is down and space held
+    virtual void physicsStep();            // particle physics of the brush mode
+    virtual void render();                 // undo/redo/clear, painting, erasing, history shift
+    virtual void newArtwork();
+    virtual void loadArtwork();
+    virtual void saveArtwork();
+    virtual void paletka();
+    virtual void paletkaBasicHSV();
+    virtual void setupStrings();
+    virtual void setupBrushParameters();
+
+    // ---- other engine operations ----
+    void paletkaBasic();
+    void defaultArtwork();
+    void setWindowName(const std::string& path);
+    void showColorRecalc();
+    void clearMemory();
+    void historyShift(int count);
+
+    // ---- members ----
+    SettingsHandler* settings = nullptr;
+    BaseApp* baseApp = nullptr;
+    int keyModifiers = 0;
+    plat::WindowHandle foregroundWindow = 0, lastForegroundWindow = 0;
+    std::string windowTitle;
+    char windowText[1024] = {};
+    bool bGUI = false;
+    int panelOffsetX = 0, panelOffsetY = 0;
+    int windowPosX = 0, windowPosY = 0, windowPosPrevX = 0, windowPosPrevY = 0;
+    Log* log = nullptr;
+
+    MyOfImage artworkImage, backgroundImage, scratchImage, loadedImage, previewImage;
+    unsigned char** undoBuffers = nullptr;
+    unsigned char* artworkPixels = nullptr;
+    unsigned char* backgroundPixels = nullptr;
+    unsigned char* scratchPixels = nullptr;
+    unsigned char* loadedPixels = nullptr;
+    unsigned char* previewPixels = nullptr;
+
+    int maxParticles = 300;
+    int artworkWidth = 0, artworkHeight = 0;
+    int previewWidth = 0, previewHeight = 0, previewPixelCount = 0;
+    int undoCurrent = 0, undoAvailable = 0, undoNext = 0, undoOldest = 0;
+    int paintState = 0;     // 0 button up, 1 pressed, 2 painting
+    int touchedCount = 0;
+    int eraserRadius = 0;
+    float cursorX = 0, cursorY = 0;
+    float prevCursorX = 0, prevCursorY = 0;
+    float eraserLastX = 0, eraserLastY = 0;
+    float springGain = 0.02f;
+    float fadeLevel = 0, fadeLevelFrame = 0;
+    int paletteLength = 3200;
+    float panX = 0, panY = 0;
+
+    // ---- brush particles ----
+    // One entry per slot; slot 0 is the chain's first particle. Positions in
+    // artwork pixels. All zero until the first seeding.
+    float particleX[300] = {}, particleY[300] = {};          // position at the start of the frame
+    float particleNewX[300] = {}, particleNewY[300] = {};    // position after this frame's step
+    float particlePrevX[300] = {}, particlePrevY[300] = {};  // one frame back
+    float particlePrev2X[300] = {}, particlePrev2Y[300] = {};// two frames back
+    float particleVX[300] = {}, particleVY[300] = {};        // velocity
+    float particleMass[300] = {};
+
+    // One coordinate of the uniform Catmull-Rom spline through p0..p3 at t in
+    // 0..1 between p1 (t = 0) and p2 (t = 1).
+    float curvePoint(float p0, float p1, float p2, float p3, float t) const;
+    // ---- end of brush particles ----
+
+    float eraserKernel[401][401] = {};
+    int* accumR = nullptr;
+    int* accumG = nullptr;
+    int* accumB = nullptr;
+    int touchedPixels[1000100];
+    float strokeCounter = 0;
+    std::atomic<bool> spaceDown{false};
+    bool strokeEnded = false, strokeReleased = false, eraserResting = false, sceneCleared = false,
+         pictureLoaded = false;
+    bool panelShown = false;
+    int allocError = 0;
+
+    // Written by the keyboard callback, read by the next frame; both run on
+    // the engine thread.
+    static unsigned char key;
+    static int KeyGlutGetModifiers;
+    static int State;
+};

@@ -1,0 +1,263 @@
+#include "ofw/ofAppGlutWindow.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+
+#include "ofw/ofAppRunner.h"
+#include "ofw/ofBaseApp.h"
+#include "ofw/ofGraphics.h"
+#include "platform/x11_close_hook.h"
+
+namespace {
+ofAppGlutWindow* gGlutWindow = nullptr;
+bool gWantsRedraw = true;
+
+ofBaseApp* app() { return ofGetAppPtr(); }
+
+// Diagnostics for the desktop tests: frames run and X errors seen, written
+// at exit to the file named by CORVEL_FRAME_REPORT.
+void writeFrameReport() {
+    const char* path = std::getenv("CORVEL_FRAME_REPORT");
+    if (!path || !gGlutWindow) return;
+    if (FILE* f = std::fopen(path, "w")) {
+        std::fprintf(f, "frames %d\nfps %.2f\nxerrors %ld\n", gGlutWindow->getFrameNum(),
+                     gGlutWindow->getFrameRate(), plat::x11ErrorCount());
+        std::fclose(f);
+    }
+}
+}  // namespace
+
+ofAppGlutWindow::ofAppGlutWindow() {}
+ofAppGlutWindow::~ofAppGlutWindow() {}
+
+void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode) {
+    // The GLUT library ends the process from this thread when it cannot open
+    // the display: find out first.
+    Display* probe = XOpenDisplay(nullptr);
+    if (!probe) {
+        std::fprintf(stderr, "corvel: cannot open the X display\n");
+        return;
+    }
+    XCloseDisplay(probe);
+
+    int argc = 1;
+    char name[] = "corvel";
+    char* argv[] = {name, nullptr};
+    glutInit(&argc, argv);
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowSize(w, h);
+    glutWindowId = glutCreateWindow("");
+    gGlutWindow = this;
+    fullscreen = screenMode == OF_FULLSCREEN;
+
+    Display* d = glXGetCurrentDisplay();
+    xwindow = glXGetCurrentDrawable();
+    plat::setEngineDisplay(d, xwindow);
+    plat::installX11ErrorFilter();
+    corvel_install_close_hook(d, xwindow);
+    plat::SetWindowProc(xwindow, defaultWindowProc);
+    std::atexit(writeFrameReport);
+    if (fullscreen) glutFullScreen();
+}
+
+void ofAppGlutWindow::initializeWindow() {
+    glutMouseFunc(mouse_cb);
+    glutMotionFunc(motion_cb);
+    glutPassiveMotionFunc(passive_motion_cb);
+    glutIdleFunc(idle_cb);
+    glutDisplayFunc(display_cb);
+    glutKeyboardFunc(keyboard_cb);
+    glutKeyboardUpFunc(keyboard_up_cb);
+    glutSpecialFunc(special_key_cb);
+    glutSpecialUpFunc(special_key_up_cb);
+    glutReshapeFunc(resize_cb);
+}
+
+long ofAppGlutWindow::defaultWindowProc(plat::WindowHandle, unsigned msg, long, long) {
+    if (msg == plat::WM_CLOSE || msg == plat::WM_DESTROY) exitApp();
+    return 0;
+}
+
+void ofAppGlutWindow::exitApp() { plat::ExitProcess(0); }
+
+void ofAppGlutWindow::frame(ofBaseApp* a) {
+    // Window manager messages first: a close request reaches the window's
+    // procedure, which may ask a question or end the process.
+    for (int n = corvel_take_close_requests(); n > 0; --n) plat::SendMessage(xwindow, plat::WM_CLOSE);
+    if (corvel_window_destroyed()) plat::SendMessage(xwindow, plat::WM_DESTROY);
+
+    glutMainLoopEvent();  // input and reshape callbacks
+    a->update();
+
+    int w = glutGet(GLUT_WINDOW_WIDTH), h = glutGet(GLUT_WINDOW_HEIGHT);
+    glViewport(0, 0, w, h);
+    int r, g, b;
+    ofGetBackground(r, g, b);
+    glClearColor(r / 255.f, g / 255.f, b / 255.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, w > 0 ? w : 1, h > 0 ? h : 1, 0, -1, 1);  // window pixels, origin top left
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    a->draw();
+    glutSwapBuffers();
+    gWantsRedraw = false;
+    ++frameNum;
+}
+
+void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* a) {
+    using clock = std::chrono::steady_clock;
+    auto next = clock::now();
+    auto rateStart = clock::now();
+    int rateFrames = 0;
+    for (;;) {
+        if (!ofEnterFrame()) {
+            // The process is ending on another thread: run nothing more.
+            for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+        frame(a);
+        ofLeaveFrame();
+
+        // Hold the frame rate: sleep out the rest of the period; a slow frame
+        // is not made up.
+        auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+        next += period;
+        auto now = clock::now();
+        if (next > now) std::this_thread::sleep_until(next);
+        else next = now;
+
+        ++rateFrames;
+        double secs = std::chrono::duration<double>(clock::now() - rateStart).count();
+        if (secs >= 1.0) {
+            measuredFrameRate = float(rateFrames / secs);
+            rateFrames = 0;
+            rateStart = clock::now();
+        }
+    }
+}
+
+void ofAppGlutWindow::hideCursor() { glutSetCursor(GLUT_CURSOR_NONE); }
+void ofAppGlutWindow::showCursor() { glutSetCursor(GLUT_CURSOR_LEFT_ARROW); }
+
+void ofAppGlutWindow::setWindowPosition(int x, int y) {
+    // Positions are the window manager's outer frame positions.
+    glutPositionWindow(x, y);
+}
+
+void ofAppGlutWindow::setWindowShape(int w, int h) { glutReshapeWindow(w, h); }
+
+int ofAppGlutWindow::getWindowPositionX() {
+    int l, r, t, b;
+    plat::FrameExtents(xwindow, l, r, t, b);
+    return glutGet(GLUT_WINDOW_X) - l;
+}
+
+int ofAppGlutWindow::getWindowPositionY() {
+    int l, r, t, b;
+    plat::FrameExtents(xwindow, l, r, t, b);
+    return glutGet(GLUT_WINDOW_Y) - t;
+}
+
+int ofAppGlutWindow::getWidth() { return glutWindowId ? glutGet(GLUT_WINDOW_WIDTH) : 0; }
+int ofAppGlutWindow::getHeight() { return glutWindowId ? glutGet(GLUT_WINDOW_HEIGHT) : 0; }
+int ofAppGlutWindow::getScreenWidth() { return plat::ScreenWidth(); }
+
+void ofAppGlutWindow::setFrameRate(float rate) {
+    if (rate > 0) targetFrameRate = rate;
+}
+float ofAppGlutWindow::getFrameRate() { return measuredFrameRate; }
+int ofAppGlutWindow::getFrameNum() { return frameNum; }
+
+void ofAppGlutWindow::setWindowTitle(const char* title) {
+    glutSetWindowTitle(title);
+    plat::SetWindowTitle(xwindow, title);  // UTF-8 title for the window manager
+}
+
+int ofAppGlutWindow::getWindowMode() { return fullscreen ? OF_FULLSCREEN : OF_WINDOW; }
+
+void ofAppGlutWindow::setFullscreen(bool on) {
+    if (on == fullscreen) return;
+    fullscreen = on;
+    if (on) glutFullScreen();
+    else glutLeaveFullScreen();
+}
+
+void ofAppGlutWindow::toggleFullscreen() { setFullscreen(!fullscreen); }
+
+void ofAppGlutWindow::setKeyboardCallback(void (*fn)(unsigned char, int, int)) {
+    if (glutWindowId) glutKeyboardFunc(fn);
+}
+void ofAppGlutWindow::setVisibilityCallback(void (*fn)(int)) {
+    if (glutWindowId) glutVisibilityFunc(fn);
+}
+int ofAppGlutWindow::getKeyModifiers() { return glutWindowId ? glutGetModifiers() : 0; }
+
+// ---- callbacks ----------------------------------------------------------------
+void ofAppGlutWindow::mouse_cb(int button, int state, int x, int y) {
+    ofBaseApp* a = app();
+    if (!a) return;
+    a->mouseX = x;
+    a->mouseY = y;
+    if (state == GLUT_DOWN) {
+        a->mousePressed(x, y, button);
+    } else {
+        a->mouseReleased(x, y, button);
+        a->mouseReleased();
+    }
+}
+
+void ofAppGlutWindow::motion_cb(int x, int y) {
+    if (ofBaseApp* a = app()) {
+        a->mouseX = x;
+        a->mouseY = y;
+        a->mouseDragged(x, y, 0);
+    }
+}
+
+void ofAppGlutWindow::passive_motion_cb(int x, int y) {
+    if (ofBaseApp* a = app()) {
+        a->mouseX = x;
+        a->mouseY = y;
+        a->mouseMoved(x, y);
+    }
+}
+
+void ofAppGlutWindow::idle_cb() {}
+
+void ofAppGlutWindow::display_cb() { gWantsRedraw = true; }
+
+void ofAppGlutWindow::keyboard_cb(unsigned char key, int, int) {
+    if (ofBaseApp* a = app()) a->keyPressed(key);
+    if (key == 27) exitApp();  // Esc ends the program unless the app takes the keyboard over
+}
+
+void ofAppGlutWindow::keyboard_up_cb(unsigned char key, int, int) {
+    if (ofBaseApp* a = app()) a->keyReleased(key);
+}
+
+namespace {
+// A modifier pressed alone arrives as a special key: not a key of ours.
+bool isModifier(int key) { return key >= GLUT_KEY_SHIFT_L && key <= GLUT_KEY_ALT_R; }
+}  // namespace
+
+void ofAppGlutWindow::special_key_cb(int key, int, int) {
+    if (isModifier(key)) return;
+    if (ofBaseApp* a = app()) a->keyPressed(key + 256);
+}
+
+void ofAppGlutWindow::special_key_up_cb(int key, int, int) {
+    if (isModifier(key)) return;
+    if (ofBaseApp* a = app()) a->keyReleased(key + 256);
+}
+
+void ofAppGlutWindow::resize_cb(int w, int h) {
+    if (ofBaseApp* a = app()) a->windowResized(w, h);
+}

@@ -1,0 +1,68 @@
+// The canvas framework's GLUT window: creates the window and its OpenGL
+// context on the calling thread and runs the frame loop there.
+#pragma once
+
+#include "ofw/ofAppBaseWindow.h"
+#include "platform/Platform.h"
+
+class ofAppGlutWindow : public ofAppBaseWindow {
+public:
+    ofAppGlutWindow();
+    ~ofAppGlutWindow() override;
+
+    void setupOpenGL(int w, int h, int screenMode) override;
+    // Registers the GLUT callbacks: mouse, motion, passive motion, idle,
+    // display, keyboard, keyboard up, special key, special key up, reshape.
+    void initializeWindow() override;
+    void runAppViaInfiniteLoop(ofBaseApp* app) override;
+
+    void hideCursor() override;
+    void showCursor() override;
+    void setWindowPosition(int x, int y) override;
+    void setWindowShape(int w, int h) override;
+    int getWindowPositionX() override;
+    int getWindowPositionY() override;
+    int getWidth() override;
+    int getHeight() override;
+    int getScreenWidth() override;
+    void setFrameRate(float rate) override;
+    float getFrameRate() override;
+    int getFrameNum() override;
+    void setWindowTitle(const char* title) override;
+    int getWindowMode() override;
+    void setFullscreen(bool fullscreen) override;
+    void toggleFullscreen() override;
+    void setKeyboardCallback(void (*fn)(unsigned char key, int x, int y)) override;
+    void setVisibilityCallback(void (*fn)(int state)) override;
+    int getKeyModifiers() override;
+
+    // Ends the process as the framework does on request (exit code 0).
+    static void exitApp();
+
+    // One frame of the loop: window messages, input, update, draw, swap.
+    void frame(ofBaseApp* app);
+
+    // The framework's own GLUT callbacks.
+    static void mouse_cb(int button, int state, int x, int y);
+    static void motion_cb(int x, int y);
+    static void passive_motion_cb(int x, int y);
+    static void idle_cb();
+    static void display_cb();
+    static void keyboard_cb(unsigned char key, int x, int y);
+    static void keyboard_up_cb(unsigned char key, int x, int y);
+    static void special_key_cb(int key, int x, int y);
+    static void special_key_up_cb(int key, int x, int y);
+    static void resize_cb(int w, int h);
+
+protected:
+    // The procedure a window has until someone installs another: a close
+    // request ends the process.
+    static long defaultWindowProc(plat::WindowHandle w, unsigned msg, long wparam, long lparam);
+
+    plat::WindowHandle xwindow = 0;
+    int glutWindowId = 0;
+    float targetFrameRate = 60;
+    float measuredFrameRate = 0;
+    int frameNum = 0;
+    bool fullscreen = false;
+};

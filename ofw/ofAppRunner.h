@@ -1,0 +1,47 @@
+// Starting the canvas framework and reaching its window and application.
+#pragma once
+
+#include <string>
+
+#include "ofw/ofAppBaseWindow.h"
+#include "ofw/ofBaseApp.h"
+
+// Creates the window (double-buffered RGBA with depth) and its OpenGL
+// context on the calling thread. Returns false when no display can be opened.
+bool ofSetupOpenGL(ofAppBaseWindow* window, int w, int h, int screenMode);
+// Registers the exit handler, initialises the window, seeds the random
+// source, runs setup and one update, then the frame loop (never returns while
+// the window exists).
+void ofRunApp(ofBaseApp* app);
+
+ofBaseApp* ofGetAppPtr();
+ofAppBaseWindow* ofGetWindowPtr();
+
+int ofGetWidth();
+int ofGetHeight();
+int ofGetScreenWidth();
+int ofGetWindowPositionX();
+int ofGetWindowPositionY();
+void ofSetWindowPosition(int x, int y);
+void ofSetWindowShape(int w, int h);
+void ofSetWindowTitle(const std::string& title);
+void ofSetFrameRate(int rate);
+float ofGetFrameRate();
+int ofGetFrameNum();
+
+// Replace the window's keyboard callback and add a visibility callback (no
+// effect without a window). The modifier bits of the key being handled.
+void ofSetKeyboardCallback(void (*fn)(unsigned char key, int x, int y));
+void ofSetVisibilityCallback(void (*fn)(int state));
+int ofGetKeyModifiers();
+
+// ---- frames and process exit ----------------------------------------------
+// A frame (input, update, draw) runs between ofEnterFrame and ofLeaveFrame.
+// Once the process exit has begun on another thread, ofEnterFrame refuses and
+// the exit handler waits for the frame in progress before the application
+// frees anything.
+bool ofEnterFrame();
+void ofLeaveFrame();
+bool ofExiting();
+// The exit handler registered with the run-time library by ofRunApp.
+void ofExitCallback();

@@ -1,0 +1,125 @@
+// Operating-system services the engine and the file classes use, behind one
+// small interface so that tests can replace every query that depends on a
+// display, a window manager or the machine's memory.
+//
+// Nothing here includes toolkit or X11 headers: the toolkit side lives in
+// platform/MessageBoxWx.cpp, the X11 side in platform/X11*.cpp.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace plat {
+
+// ---- message boxes -------------------------------------------------------
+// Style bits (combine with |) and answers.
+enum : int {
+    MB_OK = 0x1,
+    MB_YESNO = 0x2,
+    MB_YESNOCANCEL = 0x2 | 0x4,
+    MB_NO_DEFAULT = 0x10,   // with MB_YESNO: No is the default button
+    MB_CENTRE = 0x20,
+};
+enum : int { ID_OK = 1, ID_CANCEL = 2, ID_YES = 6, ID_NO = 7 };
+
+// Shows a message box without a parent window and waits until it is closed.
+// May be called from any thread: the toolkit is only ever touched on the main
+// thread; a caller on another thread waits for the answer. When no toolkit
+// loop is running (tests, shutting down), the answer is ID_CANCEL for boxes
+// with a Cancel button, ID_NO for Yes/No boxes and ID_OK otherwise.
+int MessageBox(const std::string& text, const std::string& caption, int style);
+
+using MessageBoxFn = std::function<int(const std::string& text, const std::string& caption, int style)>;
+// Replaces the message box (tests install a recorder). An empty function
+// restores the real one. Returns the previous hook.
+MessageBoxFn setMessageBoxHook(MessageBoxFn fn);
+
+// Status-bar text (the toolkit's status log). Harmless without a toolkit.
+void StatusText(const std::string& text);
+
+// ---- the machine ---------------------------------------------------------
+// Free physical memory in bytes (MemAvailable).
+std::uint64_t FreePhysicalMemory();
+// Width of a sizeable window's frame, in the Windows sense of SM_CXFRAME.
+int FrameMetric();
+// Sleeps the calling thread.
+void Sleep(unsigned milliseconds);
+
+// ---- windows -------------------------------------------------------------
+// A top-level window: the X11 window id, 0 for none.
+using WindowHandle = unsigned long;
+
+// The window manager's active window and the title of a window, read on the
+// engine's own display connection. Title is empty when there is none.
+WindowHandle ForegroundWindow();
+std::string WindowTitle(WindowHandle w);
+// Asks the window manager to activate (raise and focus) the window.
+void ActivateWindow(WindowHandle w);
+// Width of the screen the canvas is on.
+int ScreenWidth();
+// Ends the process through the run-time library's exit (exit handlers run).
+void ExitProcess(int code);
+// Opens a document or an address with the desktop's default program.
+void OpenWithDesktop(const std::string& pathOrUrl);
+
+// Test seams: every query above can be replaced. Empty members keep the real
+// implementation.
+struct Services {
+    std::function<std::uint64_t()> freePhysicalMemory;
+    std::function<int()> frameMetric;
+    std::function<WindowHandle()> foregroundWindow;
+    std::function<std::string(WindowHandle)> windowTitle;
+    std::function<void(WindowHandle)> activateWindow;
+    std::function<int()> screenWidth;
+    std::function<void(const std::string&)> openWithDesktop;
+    std::function<void(int)> exitProcess;
+};
+// Installs replacements; returns the previous set.
+Services setServices(const Services& s);
+Services currentServices();
+
+// ---- the toolkit's main thread -------------------------------------------
+// The application object reports when its event loop runs; until then (and
+// after it ends) nothing can be handed to the main thread.
+void setToolkitRunning(bool running);
+bool toolkitRunning();
+bool onMainThread();
+// Runs fn on the main thread in call order and waits until it has run. On the
+// main thread it runs at once. Returns false (fn not run) when no toolkit
+// loop runs or the process is shutting down.
+bool RunOnMainThread(const std::function<void()>& fn);
+// Releases every thread waiting on the main thread (message boxes answer as
+// without a toolkit, RunOnMainThread returns false): called when the process
+// exit begins, so that no thread waits on a main thread that is gone.
+void cancelMainThreadWaits();
+
+// ---- window procedures -----------------------------------------------------
+// The canvas window's messages that the window manager can send.
+enum : unsigned { WM_CLOSE = 0x0010, WM_DESTROY = 0x0002 };
+using WindowProc = long (*)(WindowHandle w, unsigned msg, long wparam, long lparam);
+// Each window has one procedure; installing a new one returns the old one.
+WindowProc GetWindowProc(WindowHandle w);
+WindowProc SetWindowProc(WindowHandle w, WindowProc proc);
+long CallWindowProc(WindowProc proc, WindowHandle w, unsigned msg, long wparam, long lparam);
+// Delivers a message to the window's current procedure.
+long SendMessage(WindowHandle w, unsigned msg, long wparam = 0, long lparam = 0);
+
+// ---- the engine's display connection -------------------------------------
+// The canvas window code registers the display connection it created on the
+// engine thread (an X11 Display*, kept opaque here) and its window.
+void setEngineDisplay(void* display, WindowHandle canvasWindow);
+void* engineDisplay();
+WindowHandle canvasWindow();
+// The window of the OpenGL context current on the calling thread (0: none).
+WindowHandle CurrentGLWindow();
+// Outer frame extents the window manager reports (0 without one).
+void FrameExtents(WindowHandle w, int& left, int& right, int& top, int& bottom);
+// Sets a window's title as UTF-8 (_NET_WM_NAME and WM_NAME) and its class.
+void SetWindowTitle(WindowHandle w, const std::string& title);
+// Records X errors raised on the engine's display instead of passing them to
+// the toolkit's handler (which would hide them); others pass on.
+void installX11ErrorFilter();
+long x11ErrorCount();
+
+}  // namespace plat

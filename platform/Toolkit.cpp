@@ -1,0 +1,114 @@
+// Message boxes, status text and hand-over to the toolkit's main thread.
+// GTK may only be called on the main thread: other threads post their work
+// there and wait for it.
+#include "platform/Platform.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include <wx/app.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+
+namespace plat {
+
+namespace {
+std::atomic<bool> gToolkitRunning{false};
+std::thread::id gMainThread;
+
+std::mutex gHookLock;
+MessageBoxFn gHook;
+
+std::mutex gWaitLock;
+std::condition_variable gWaitCv;
+std::atomic<bool> gCancelled{false};
+
+int defaultAnswer(int style) {
+    if ((style & MB_YESNOCANCEL) == MB_YESNOCANCEL) return ID_CANCEL;
+    if (style & MB_YESNO) return ID_NO;
+    return ID_OK;
+}
+
+int showOnMainThread(const std::string& text, const std::string& caption, int style) {
+    long wxStyle = wxCENTRE;
+    if ((style & MB_YESNOCANCEL) == MB_YESNOCANCEL) wxStyle |= wxYES_NO | wxCANCEL;
+    else if (style & MB_YESNO) wxStyle |= wxYES_NO;
+    else wxStyle |= wxOK;
+    if (style & MB_NO_DEFAULT) wxStyle |= wxNO_DEFAULT;
+    int r = wxMessageBox(wxString::FromUTF8(text.c_str()), wxString::FromUTF8(caption.c_str()), wxStyle, nullptr);
+    switch (r) {
+        case wxYES: return ID_YES;
+        case wxNO: return ID_NO;
+        case wxCANCEL: return ID_CANCEL;
+        default: return ID_OK;
+    }
+}
+}  // namespace
+
+void setToolkitRunning(bool running) {
+    if (running) {
+        gMainThread = std::this_thread::get_id();
+        gCancelled = false;
+    }
+    gToolkitRunning = running;
+    if (!running) cancelMainThreadWaits();
+}
+
+bool toolkitRunning() { return gToolkitRunning && !gCancelled; }
+
+bool onMainThread() { return gToolkitRunning && std::this_thread::get_id() == gMainThread; }
+
+void cancelMainThreadWaits() {
+    gCancelled = true;
+    std::lock_guard<std::mutex> lock(gWaitLock);
+    gWaitCv.notify_all();
+}
+
+bool RunOnMainThread(const std::function<void()>& fn) {
+    if (onMainThread()) {
+        fn();
+        return true;
+    }
+    if (!toolkitRunning() || !wxTheApp) return false;
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    wxTheApp->CallAfter([fn, done] {
+        fn();
+        std::lock_guard<std::mutex> lock(gWaitLock);
+        *done = true;
+        gWaitCv.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(gWaitLock);
+    gWaitCv.wait(lock, [&] { return done->load() || gCancelled.load(); });
+    return done->load();
+}
+
+MessageBoxFn setMessageBoxHook(MessageBoxFn fn) {
+    std::lock_guard<std::mutex> lock(gHookLock);
+    MessageBoxFn old = gHook;
+    gHook = std::move(fn);
+    return old;
+}
+
+int MessageBox(const std::string& text, const std::string& caption, int style) {
+    MessageBoxFn hook;
+    {
+        std::lock_guard<std::mutex> lock(gHookLock);
+        hook = gHook;
+    }
+    if (hook) return hook(text, caption, style);
+    // The answer outlives this call: a cancelled wait returns before the box
+    // posted to the main thread has run.
+    auto answer = std::make_shared<int>(defaultAnswer(style));
+    int fallback = *answer;
+    if (!RunOnMainThread([=] { *answer = showOnMainThread(text, caption, style); })) return fallback;
+    return *answer;
+}
+
+void StatusText(const std::string& text) {
+    RunOnMainThread([text] { wxLogStatus("%s", wxString::FromUTF8(text.c_str())); });
+}
+
+}  // namespace plat

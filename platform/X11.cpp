@@ -1,0 +1,150 @@
+// Window queries on the engine's own X connection (the one the GLUT library
+// opened on the engine thread). Kept apart from toolkit headers: X11's macros
+// collide with them.
+#include "platform/Platform.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include <GL/glx.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <xcb/xcb.h>
+
+namespace plat {
+
+namespace {
+std::atomic<Display*> gDisplay{nullptr};
+std::atomic<WindowHandle> gCanvas{0};
+std::atomic<long> gErrors{0};
+int (*gPreviousHandler)(Display*, XErrorEvent*) = nullptr;
+
+int errorFilter(Display* d, XErrorEvent* e) {
+    if (d == gDisplay.load()) {
+        ++gErrors;
+        return 0;
+    }
+    return gPreviousHandler ? gPreviousHandler(d, e) : 0;
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    xcb_intern_atom_cookie_t ck = xcb_intern_atom(c, 0, (uint16_t)std::strlen(name), name);
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, ck, nullptr);
+    xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    std::free(r);
+    return a;
+}
+
+// Reads a property through XCB: a window that vanished meanwhile yields an
+// error reply here instead of an X error.
+std::string property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type, int* format = nullptr) {
+    xcb_get_property_cookie_t ck = xcb_get_property(c, 0, w, prop, type, 0, 4096);
+    xcb_generic_error_t* err = nullptr;
+    xcb_get_property_reply_t* r = xcb_get_property_reply(c, ck, &err);
+    std::string out;
+    if (r && !err) {
+        int len = xcb_get_property_value_length(r);
+        out.assign(static_cast<const char*>(xcb_get_property_value(r)), len > 0 ? len : 0);
+        if (format) *format = r->format;
+    }
+    std::free(err);
+    std::free(r);
+    return out;
+}
+}  // namespace
+
+void setEngineDisplay(void* display, WindowHandle canvasWindow) {
+    gDisplay = static_cast<Display*>(display);
+    gCanvas = canvasWindow;
+}
+void* engineDisplay() { return gDisplay.load(); }
+WindowHandle canvasWindow() { return gCanvas.load(); }
+
+WindowHandle CurrentGLWindow() { return glXGetCurrentContext() ? glXGetCurrentDrawable() : 0; }
+
+void installX11ErrorFilter() {
+    int (*prev)(Display*, XErrorEvent*) = XSetErrorHandler(errorFilter);
+    if (prev != errorFilter) gPreviousHandler = prev;
+}
+
+long x11ErrorCount() { return gErrors.load(); }
+
+WindowHandle ForegroundWindow() {
+    if (auto f = currentServices().foregroundWindow) return f();
+    Display* d = gDisplay.load();
+    if (!d) return 0;
+    xcb_connection_t* c = XGetXCBConnection(d);
+    std::string v = property(c, DefaultRootWindow(d), atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    if (v.size() < 4) return 0;
+    uint32_t w;
+    std::memcpy(&w, v.data(), 4);
+    return w;
+}
+
+std::string WindowTitle(WindowHandle w) {
+    if (auto f = currentServices().windowTitle) return f(w);
+    Display* d = gDisplay.load();
+    if (!d || !w) return "";
+    xcb_connection_t* c = XGetXCBConnection(d);
+    std::string t = property(c, (xcb_window_t)w, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING"));
+    if (t.empty()) t = property(c, (xcb_window_t)w, XCB_ATOM_WM_NAME, XCB_ATOM_ANY);
+    return t;
+}
+
+void ActivateWindow(WindowHandle w) {
+    if (auto f = currentServices().activateWindow) return f(w);
+    Display* d = gDisplay.load();
+    if (!d || !w) return;
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = 2;  // a pager-like request: the window manager obeys it
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(d);
+}
+
+int ScreenWidth() {
+    if (auto f = currentServices().screenWidth) return f();
+    Display* d = gDisplay.load();
+    return d ? DisplayWidth(d, DefaultScreen(d)) : 0;
+}
+
+void FrameExtents(WindowHandle w, int& left, int& right, int& top, int& bottom) {
+    left = right = top = bottom = 0;
+    Display* d = gDisplay.load();
+    if (!d || !w) return;
+    xcb_connection_t* c = XGetXCBConnection(d);
+    std::string v = property(c, (xcb_window_t)w, atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+    if (v.size() < 16) return;
+    uint32_t e[4];
+    std::memcpy(e, v.data(), 16);
+    left = (int)e[0];
+    right = (int)e[1];
+    top = (int)e[2];
+    bottom = (int)e[3];
+}
+
+void SetWindowTitle(WindowHandle w, const std::string& title) {
+    Display* d = gDisplay.load();
+    if (!d || !w) return;
+    Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    XChangeProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False), utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), (int)title.size());
+    XChangeProperty(d, w, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), (int)title.size());
+    XClassHint hint;
+    char name[] = "corvel", cls[] = "Corvel";
+    hint.res_name = name;
+    hint.res_class = cls;
+    XSetClassHint(d, w, &hint);
+    XFlush(d);
+}
+
+}  // namespace plat

@@ -1,0 +1,51 @@
+/* Takes the window manager's close request for the canvas off the display
+ * connection before the GLUT library sees it: the library would destroy the
+ * window at once, leaving no room for a question. The hook sits in Xlib's wire
+ * to event conversion, so no close message can slip past it. */
+#include <X11/Xlibint.h>
+#include <X11/Xlib.h>
+#include <stdatomic.h>
+
+#include "platform/x11_close_hook.h"
+
+static Bool (*previous_converter)(Display*, XEvent*, xEvent*);
+static Display* hook_display;
+static Window hook_window;
+static Atom wm_protocols, wm_delete_window;
+static atomic_int pending_closes;
+static atomic_int destroyed;
+
+static Bool close_hook(Display* dpy, XEvent* ev, xEvent* wire) {
+    Bool keep = previous_converter ? previous_converter(dpy, ev, wire) : False;
+    if (keep && dpy == hook_display && ev->type == ClientMessage && ev->xclient.window == hook_window &&
+        ev->xclient.message_type == wm_protocols && ev->xclient.format == 32 &&
+        (Atom)ev->xclient.data.l[0] == wm_delete_window) {
+        atomic_fetch_add(&pending_closes, 1);
+        return False; /* Xlib drops the event */
+    }
+    return keep;
+}
+
+static Bool (*previous_destroy_converter)(Display*, XEvent*, xEvent*);
+
+static Bool destroy_hook(Display* dpy, XEvent* ev, xEvent* wire) {
+    Bool keep = previous_destroy_converter ? previous_destroy_converter(dpy, ev, wire) : False;
+    if (keep && dpy == hook_display && ev->type == DestroyNotify && ev->xdestroywindow.window == hook_window)
+        atomic_store(&destroyed, 1);
+    return keep;
+}
+
+void corvel_install_close_hook(Display* dpy, Window window) {
+    hook_display = dpy;
+    hook_window = window;
+    wm_protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    wm_delete_window = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
+    LockDisplay(dpy);
+    previous_converter = XESetWireToEvent(dpy, ClientMessage, close_hook);
+    previous_destroy_converter = XESetWireToEvent(dpy, DestroyNotify, destroy_hook);
+    UnlockDisplay(dpy);
+}
+
+int corvel_take_close_requests(void) { return atomic_exchange(&pending_closes, 0); }
+
+int corvel_window_destroyed(void) { return atomic_exchange(&destroyed, 0); }
