@@ -16,17 +16,6 @@ void corvelApp::trackForeground() {}
 void corvelApp::trackWindowPosition() {}
 void corvelApp::panStep() {}
 
-// Brush.
-void corvelApp::physicsStep() {}
-void corvelApp::setupStrings() {}
-void corvelApp::setupBrushParameters() {}
-void corvelApp::historyShift(int) {}
-
-// Palettes.
-void corvelApp::paletka() {}
-void corvelApp::paletkaBasic() {}
-void corvelApp::paletkaBasicHSV() {}
-
 // Painting, undo and memory.
 void corvelApp::render() {}
 void corvelApp::clearMemory() {}
