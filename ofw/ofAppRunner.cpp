@@ -25,10 +25,14 @@ bool ofSetupOpenGL(ofAppBaseWindow* window, int w, int h, int screenMode) {
     return window->getWidth() > 0 || plat::engineDisplay() != nullptr;
 }
 
-void ofRunApp(ofBaseApp* app) {
+void ofBindLoop(ofBaseApp* app) {
     gApp = app;
     gLoopThread = std::this_thread::get_id();
     gLoopStarted = true;
+}
+
+void ofRunApp(ofBaseApp* app) {
+    ofBindLoop(app);
     std::atexit(ofExitCallback);
     if (!ofEnterFrame()) return;
     if (gWindow) gWindow->initializeWindow();

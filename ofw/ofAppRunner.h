@@ -45,3 +45,6 @@ void ofLeaveFrame();
 bool ofExiting();
 // The exit handler registered with the run-time library by ofRunApp.
 void ofExitCallback();
+// Makes app the running application and the calling thread its loop thread
+// (ofRunApp does this; tests use it to drive frames themselves).
+void ofBindLoop(ofBaseApp* app);
