@@ -1,0 +1,330 @@
+#include "core/files/MetadataHandler.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/files/Log.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+const std::size_t kNone = static_cast<std::size_t>(-1);
+const std::size_t kMaxText = MetadataHandler::kCommentSize - 1;
+
+// Comment chunk: type and keyword with its terminator.
+const unsigned char kTextComment[12] = {'t', 'E', 'X', 't', 'C', 'o', 'm', 'm', 'e', 'n', 't', 0};
+
+std::uint32_t be32(const unsigned char* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
+}
+
+void putBe32(Bytes& out, std::uint32_t v) {
+    out.push_back(static_cast<unsigned char>(v >> 24));
+    out.push_back(static_cast<unsigned char>(v >> 16));
+    out.push_back(static_cast<unsigned char>(v >> 8));
+    out.push_back(static_cast<unsigned char>(v));
+}
+
+// The file opened for reading and writing, without creating it.
+std::FILE* openExisting(const char* path) { return path ? std::fopen(path, "r+b") : nullptr; }
+
+bool readAll(std::FILE* f, Bytes& data) {
+    data.clear();
+    unsigned char chunk[65536];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        data.insert(data.end(), chunk, chunk + got);
+    return !std::ferror(f);
+}
+
+std::size_t findFrom(const Bytes& data, std::size_t start, const unsigned char* pattern, std::size_t length) {
+    if (length == 0 || data.size() < length)
+        return kNone;
+    for (std::size_t i = start; i + length <= data.size(); ++i)
+        if (data[i] == pattern[0] && std::memcmp(&data[i], pattern, length) == 0)
+            return i;
+    return kNone;
+}
+
+std::size_t findLast(const Bytes& data, const unsigned char* pattern, std::size_t length) {
+    if (length == 0 || data.size() < length)
+        return kNone;
+    for (std::size_t i = data.size() - length + 1; i-- > 0;)
+        if (std::memcmp(&data[i], pattern, length) == 0)
+            return i;
+    return kNone;
+}
+
+// Walks the chunk list from the end of the signature and returns the offset
+// (at its length field) of the first tEXt chunk whose keyword is exactly
+// "Comment" and which lies wholly inside the file. The walk stops at IEND or
+// at a chunk whose length runs past the end of the file.
+std::size_t findCommentChunk(const Bytes& data) {
+    std::size_t p = 8;
+    while (p + 12 <= data.size()) {
+        std::uint64_t length = be32(&data[p]);
+        if (length > data.size() - p - 12)
+            break;
+        const unsigned char* type = &data[p + 4];
+        if (length >= 8 && std::memcmp(type, kTextComment, sizeof kTextComment) == 0)
+            return p;
+        if (std::memcmp(type, "IEND", 4) == 0)
+            break;
+        p += 12 + static_cast<std::size_t>(length);
+    }
+    return kNone;
+}
+
+// Replaces the file's contents so that it is always either the old file or
+// the new one: the new contents go into a temporary file in the same folder,
+// which is then renamed over the picture. False when the picture could not be
+// replaced; it is then untouched.
+bool replaceContents(const char* path, const Bytes& contents) {
+    std::string target = path;
+    if (char* real = ::realpath(path, nullptr)) {  // write through a symbolic link
+        target = real;
+        std::free(real);
+    }
+    std::string::size_type slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string temp = folder + ".corvel-XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+
+    int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0) {
+        ::fchmod(fd, st.st_mode & 07777);
+        if (::geteuid() == 0 && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // keep root's ownership; the picture is still readable by its mode
+        }
+    }
+    bool ok = true;
+    const unsigned char* p = contents.data();
+    std::size_t left = contents.size();
+    while (ok && left > 0) {
+        ssize_t put = ::write(fd, p, left);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            ok = false;
+            break;
+        }
+        p += put;
+        left -= static_cast<std::size_t>(put);
+    }
+    if (ok && ::fsync(fd) != 0)
+        ok = false;
+    if (::close(fd) != 0)
+        ok = false;
+    if (ok && std::rename(name.data(), target.c_str()) != 0)
+        ok = false;
+    if (!ok)
+        ::unlink(name.data());
+    return ok;
+}
+
+}  // namespace
+
+MetadataHandler::MetadataHandler(const char* path) : filePath(path) {
+    commentText = new char[kCommentSize];
+    commentText[0] = '\0';
+    log = new Log("MetadataHandler.log", gLogging);
+}
+
+MetadataHandler::~MetadataHandler() {
+    delete[] commentText;
+    delete log;
+}
+
+int MetadataHandler::strfind(const char* data, int dataLength, const char* pattern, int patternLength) {
+    if (!data || !pattern || patternLength <= 0 || dataLength < patternLength)
+        return 0;
+    for (int i = 0; i <= dataLength - patternLength; ++i)
+        if (std::memcmp(data + i, pattern, static_cast<std::size_t>(patternLength)) == 0)
+            return i;
+    return 0;
+}
+
+void MetadataHandler::strfill(char* target, const char* source, int offset, int count) {
+    if (count <= 0)
+        return;
+    std::memcpy(target + offset, source, static_cast<std::size_t>(count));
+}
+
+std::uint32_t MetadataHandler::Crc_octets(const unsigned char* bytes, int count) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (int i = 0; i < count; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1u) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+bool MetadataHandler::ReadCommentPng() {
+    std::FILE* f = openExisting(filePath);
+    if (!f) {
+        log->log("ReadCommentPng: could not open", filePath ? filePath : "");
+        return false;
+    }
+    Bytes data;
+    readAll(f, data);
+    std::fclose(f);
+
+    // The length field stands 4 bytes before the match.
+    std::size_t at = findFrom(data, 4, kTextComment, sizeof kTextComment);
+    if (at == kNone) {
+        log->log("ReadCommentPng: no comment");
+        return false;
+    }
+    std::uint64_t length = be32(&data[at - 4]);
+    std::size_t start = at + sizeof kTextComment;
+    std::uint64_t count = length >= 8 ? length - 8 : 0;
+    count = std::min<std::uint64_t>(count, data.size() - start);
+    count = std::min<std::uint64_t>(count, kMaxText);
+    if (count > 0)
+        std::memcpy(commentText, &data[start], static_cast<std::size_t>(count));
+    commentText[count] = '\0';
+    log->log("ReadCommentPng", commentText);
+    return true;
+}
+
+bool MetadataHandler::WriteCommentPng(const char* text) {
+    if (!text)
+        return false;
+    std::size_t n = std::strlen(text);
+    if (n > static_cast<std::size_t>(INT_MAX) - 20)
+        return false;
+    std::FILE* f = openExisting(filePath);
+    if (!f) {
+        log->log("WriteCommentPng: could not open", filePath ? filePath : "");
+        return false;
+    }
+    Bytes data;
+    bool readOk = readAll(f, data);
+    std::fclose(f);
+    if (!readOk) {
+        log->log("WriteCommentPng: could not read the file");
+        return false;
+    }
+
+    Bytes chunk;
+    chunk.reserve(n + 20);
+    putBe32(chunk, static_cast<std::uint32_t>(n + 8));
+    chunk.insert(chunk.end(), kTextComment, kTextComment + sizeof kTextComment);
+    chunk.insert(chunk.end(), text, text + n);
+    putBe32(chunk, Crc_octets(chunk.data() + 4, static_cast<int>(n + 12)));
+
+    Bytes out;
+    out.reserve(data.size() + chunk.size());
+    std::size_t old = findCommentChunk(data);
+    if (old != kNone) {
+        std::size_t end = old + 12 + be32(&data[old]);
+        out.insert(out.end(), data.begin(), data.begin() + old);
+        out.insert(out.end(), chunk.begin(), chunk.end());
+        out.insert(out.end(), data.begin() + end, data.end());
+        log->log("WriteCommentPng: replacing the comment");
+    } else {
+        static const unsigned char kIend[4] = {'I', 'E', 'N', 'D'};
+        std::size_t iend = findLast(data, kIend, sizeof kIend);
+        if (iend == kNone || iend < 4) {
+            log->log("WriteCommentPng: no IEND chunk");
+            return false;
+        }
+        std::size_t at = iend - 4;
+        out.insert(out.end(), data.begin(), data.begin() + at);
+        out.insert(out.end(), chunk.begin(), chunk.end());
+        out.insert(out.end(), data.begin() + at, data.end());
+        log->log("WriteCommentPng: inserting the comment");
+    }
+    if (!replaceContents(filePath, out))
+        log->log("WriteCommentPng: could not write", filePath);
+    return true;
+}
+
+bool MetadataHandler::ReadCommentJpg() {
+    std::FILE* f = openExisting(filePath);
+    if (!f) {
+        log->log("ReadCommentJpg: could not open", filePath ? filePath : "");
+        return false;
+    }
+    unsigned char head[24];
+    if (std::fread(head, 1, sizeof head, f) != sizeof head || head[20] != 0xFF || head[21] != 0xFE) {
+        std::fclose(f);
+        log->log("ReadCommentJpg: no comment");
+        return false;
+    }
+    std::size_t length = (std::size_t(head[22]) << 8) | head[23];
+    std::size_t count = length >= 2 ? std::min(length - 2, kMaxText) : 0;
+    std::size_t got = count > 0 ? std::fread(commentText, 1, count, f) : 0;
+    commentText[got] = '\0';
+    std::fclose(f);
+    log->log("ReadCommentJpg", commentText);
+    return true;
+}
+
+bool MetadataHandler::WriteCommentJpg(const char* text) {
+    if (!text)
+        return false;
+    std::size_t n = std::strlen(text);
+    if (n > kMaxText) {
+        log->log("WriteCommentJpg: text longer than 255 bytes");
+        return false;
+    }
+    std::FILE* f = openExisting(filePath);
+    if (!f) {
+        log->log("WriteCommentJpg: could not open", filePath ? filePath : "");
+        return false;
+    }
+    Bytes data;
+    bool readOk = readAll(f, data);
+    std::fclose(f);
+
+    // Only a file that starts with SOI and a 16-byte JFIF APP0 segment has
+    // the place for the comment at byte 20.
+    static const unsigned char kHeader[6] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10};
+    if (!readOk || data.size() < 20 || std::memcmp(data.data(), kHeader, sizeof kHeader) != 0) {
+        log->log("WriteCommentJpg: no JFIF header");
+        return false;
+    }
+    std::size_t keepFrom = 20;
+    if (data.size() >= 22 && data[20] == 0xFF && data[21] == 0xFE) {
+        if (data.size() < 24) {
+            log->log("WriteCommentJpg: broken comment segment");
+            return false;
+        }
+        std::size_t oldLength = (std::size_t(data[22]) << 8) | data[23];
+        if (oldLength < 2 || 22 + oldLength > data.size()) {
+            log->log("WriteCommentJpg: broken comment segment");
+            return false;
+        }
+        keepFrom = 22 + oldLength;
+    }
+
+    Bytes out;
+    out.reserve(data.size() + n + 4);
+    out.insert(out.end(), data.begin(), data.begin() + 20);
+    out.push_back(0xFF);
+    out.push_back(0xFE);
+    out.push_back(static_cast<unsigned char>((n + 2) >> 8));
+    out.push_back(static_cast<unsigned char>((n + 2) & 0xFF));
+    out.insert(out.end(), text, text + n);
+    out.insert(out.end(), data.begin() + keepFrom, data.end());
+    if (!replaceContents(filePath, out))
+        log->log("WriteCommentJpg: could not write", filePath);
+    return true;
+}
