@@ -116,8 +116,8 @@ void ofAppGlutWindow::frame(ofBaseApp* a) {
 void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* a) {
     using clock = std::chrono::steady_clock;
     auto next = clock::now();
-    auto rateStart = clock::now();
-    int rateFrames = 0;
+    const auto loopStart = clock::now();
+    const int loopStartFrame = frameNum;
     for (;;) {
         if (!ofEnterFrame()) {
             // The process is ending on another thread: run nothing more.
@@ -134,13 +134,9 @@ void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* a) {
         if (next > now) std::this_thread::sleep_until(next);
         else next = now;
 
-        ++rateFrames;
-        double secs = std::chrono::duration<double>(clock::now() - rateStart).count();
-        if (secs >= 1.0) {
-            measuredFrameRate = float(rateFrames / secs);
-            rateFrames = 0;
-            rateStart = clock::now();
-        }
+        // Frames a second since the loop began.
+        double secs = std::chrono::duration<double>(clock::now() - loopStart).count();
+        if (secs > 0) measuredFrameRate = float((frameNum - loopStartFrame) / secs);
     }
 }
 
@@ -149,6 +145,7 @@ void ofAppGlutWindow::showCursor() { glutSetCursor(GLUT_CURSOR_LEFT_ARROW); }
 
 void ofAppGlutWindow::setWindowPosition(int x, int y) {
     // Positions are the window manager's outer frame positions.
+    plat::KeepRequestedPosition(xwindow, x, y);
     glutPositionWindow(x, y);
 }
 

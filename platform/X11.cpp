@@ -131,6 +131,20 @@ void FrameExtents(WindowHandle w, int& left, int& right, int& top, int& bottom) 
     bottom = (int)e[3];
 }
 
+void KeepRequestedPosition(WindowHandle w, int x, int y) {
+    Display* d = gDisplay.load();
+    if (!d || !w) return;
+    XSizeHints* hints = XAllocSizeHints();
+    long supplied = 0;
+    XGetWMNormalHints(d, w, hints, &supplied);
+    hints->flags |= USPosition | PPosition;
+    hints->x = x;
+    hints->y = y;
+    XSetWMNormalHints(d, w, hints);
+    XFree(hints);
+    XFlush(d);
+}
+
 void SetWindowTitle(WindowHandle w, const std::string& title) {
     Display* d = gDisplay.load();
     if (!d || !w) return;

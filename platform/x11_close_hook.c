@@ -40,10 +40,9 @@ void corvel_install_close_hook(Display* dpy, Window window) {
     hook_window = window;
     wm_protocols = XInternAtom(dpy, "WM_PROTOCOLS", False);
     wm_delete_window = XInternAtom(dpy, "WM_DELETE_WINDOW", False);
-    LockDisplay(dpy);
+    /* XESetWireToEvent takes the display lock itself. */
     previous_converter = XESetWireToEvent(dpy, ClientMessage, close_hook);
     previous_destroy_converter = XESetWireToEvent(dpy, DestroyNotify, destroy_hook);
-    UnlockDisplay(dpy);
 }
 
 int corvel_take_close_requests(void) { return atomic_exchange(&pending_closes, 0); }
