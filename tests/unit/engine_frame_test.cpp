@@ -219,6 +219,7 @@ TEST_F(EngineFrameTest, SetupGivesTheStartValues) {
     auto pos = [&](const char* s) { return std::find(app->calls.begin(), app->calls.end(), s) - app->calls.begin(); };
     EXPECT_LT(pos("brushDefaults"), pos("strings"));
     app->exit();
+    delete app->settings;  // the engine keeps its handler for the whole run
 }
 
 }  // namespace
