@@ -551,7 +551,7 @@ TEST_F(FilesMetadata, UnwritableFolderKeepsThePicture) {
     const std::string pngBefore = readFile(png), jpgBefore = readFile(jpg);
     ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
     // The picture itself can be opened, but nothing can be put beside it: the
-    // writers report success as the failure table asks, and the file is whole.
+    // writers still report success (the caller ignores it) and the file is whole.
     EXPECT_TRUE(writePng(png, "bRGB 1 2 3"));
     EXPECT_TRUE(writeJpg(jpg, "bRGB 1 2 3"));
     ::chmod(dir.path().c_str(), 0755);
