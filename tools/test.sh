@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The whole test suite: unit tests, desktop tests (each starts its own X
-# server and window manager), the fuzzers, the unit tests again under
+# server and window manager), short fuzzing runs, the unit tests again under
 # AddressSanitizer + UndefinedBehaviorSanitizer, and the threading tests
 # under ThreadSanitizer.
 set -euo pipefail
@@ -8,19 +8,14 @@ cd "$(dirname "$0")/.."
 tools/setup.sh
 JOBS=$(nproc)
 
-echo "== unit and desktop tests"
+echo "== unit tests, desktop tests and fuzzers"
 ctest --test-dir build --output-on-failure -j "$JOBS"
-
-if [ -x tests/fuzz/run_fuzzers.sh ]; then
-    echo "== fuzzers"
-    tests/fuzz/run_fuzzers.sh
-fi
 
 echo "== unit tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVEL_SANITIZE=address > /dev/null
 cmake --build build-asan --target corvel_unit_tests
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE gui
+    ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE "gui|fuzz"
 
 echo "== threading tests under ThreadSanitizer"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVEL_SANITIZE=thread > /dev/null
