@@ -10,6 +10,7 @@
 #include <thread>
 
 #include <wx/app.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
@@ -38,7 +39,10 @@ int showOnMainThread(const std::string& text, const std::string& caption, int st
     else if (style & MB_YESNO) wxStyle |= wxYES_NO;
     else wxStyle |= wxOK;
     if (style & MB_NO_DEFAULT) wxStyle |= wxNO_DEFAULT;
-    int r = wxMessageBox(wxString::FromUTF8(text.c_str()), wxString::FromUTF8(caption.c_str()), wxStyle, nullptr);
+    // Texts pass through the translation lookup; with no catalogue loaded
+    // they appear as written.
+    int r = wxMessageBox(wxGetTranslation(wxString::FromUTF8(text.c_str())),
+                         wxGetTranslation(wxString::FromUTF8(caption.c_str())), wxStyle, nullptr);
     switch (r) {
         case wxYES: return ID_YES;
         case wxNO: return ID_NO;
