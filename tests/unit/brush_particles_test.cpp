@@ -280,6 +280,44 @@ TEST_F(Brush, TwoParticleTrajectoryOverTwoFrames)
     EXPECT_FLOAT_EQ(app->particleY[1], 10.0f);
 }
 
+TEST_F(Brush, ThreeFramesAreBitExact)
+{
+    // The same formulas stepped through with every intermediate rounded to a
+    // float, in the step's order: springs (sum of d * (stretch / dist)), pull
+    // ((gain * mass) * d / den), damping, then x + 2 * v. Seeded at
+    // (100.5, 200.25); the cursor then moves through three positions, and the
+    // history shift runs between frames. Slot 3 is simulated but not tied.
+    f_PartNum = 3;
+    f_NormLen = 1.3f;
+    f_velInf = 0.15f;
+    f_DistZ = 90.0f;
+    f_slow1 = 0.9f;
+    f_mass1 = 50.0f;
+    f_mass2 = 1.0f;
+    f_randd = 0.0f;
+    f_modes = MODE_CORVEL;
+    app->cursorX = 100.5f;
+    app->cursorY = 200.25f;
+    app->setupStrings();
+
+    const float cursor[3][2] = {{130.7f, 180.3f}, {160.2f, 150.9f}, {170.1f, 140.6f}};
+    const float expect[3][4][2] = {
+        {{0x1.ad4ep+7f, 0x1.f35d9ep+6f}, {0x1.a8ff4p+7f, 0x1.f90e8cp+6f}, {0x1.a4b07ep+7f, 0x1.febf82p+6f}, {0x1.a061bcp+7f, 0x1.02383cp+7f}},
+        {{0x1.20d2f2p+7f, 0x1.17982ap+7f}, {0x1.276ae4p+7f, 0x1.135bc2p+7f}, {0x1.2dfc4cp+7f, 0x1.0f24fcp+7f}, {0x1.339014p+7f, 0x1.0b9734p+7f}},
+        {{0x1.776934p+7f, 0x1.385b5p+7f}, {0x1.6cf3cep+7f, 0x1.40314ep+7f}, {0x1.61c0aap+7f, 0x1.482a9ap+7f}, {0x1.5a048p+7f, 0x1.4ce604p+7f}},
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+        app->cursorX = cursor[frame][0];
+        app->cursorY = cursor[frame][1];
+        app->physicsStep();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(app->particleNewX[i], expect[frame][i][0]) << "frame " << frame << " particle " << i;
+            EXPECT_EQ(app->particleNewY[i], expect[frame][i][1]) << "frame " << frame << " particle " << i;
+        }
+        app->historyShift(300);
+    }
+}
+
 TEST_F(Brush, CursorOnAParticleWithoutDistanceOffsetAddsNoPull)
 {
     f_PartNum = 2;
@@ -363,10 +401,13 @@ TEST_F(Brush, RibbonCouplesVelocitiesDownTheChainAndPinsTheFirstParticle)
     // Slot 299 has no next slot.
     EXPECT_EQ(ribbon->particleVX[299], plain->particleVX[299]);
     EXPECT_EQ(ribbon->particleVY[299], plain->particleVY[299]);
-    // Every other slot takes 0.025 of the next slot's already coupled value.
+    // Every other slot takes 0.025 of the next slot's already coupled value,
+    // in single precision.
     for (int i = 298; i >= 0; --i) {
-        ASSERT_FLOAT_EQ(ribbon->particleVX[i], plain->particleVX[i] + 0.025f * ribbon->particleVX[i + 1]) << i;
-        ASSERT_FLOAT_EQ(ribbon->particleVY[i], plain->particleVY[i] + 0.025f * ribbon->particleVY[i + 1]) << i;
+        const float ex = plain->particleVX[i] + 0.025f * ribbon->particleVX[i + 1];
+        const float ey = plain->particleVY[i] + 0.025f * ribbon->particleVY[i + 1];
+        ASSERT_EQ(ribbon->particleVX[i], ex) << i;
+        ASSERT_EQ(ribbon->particleVY[i], ey) << i;
     }
     // The coupling acts from the next frame: the other new positions are the
     // integrated ones.

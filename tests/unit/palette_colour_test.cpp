@@ -152,6 +152,14 @@ TEST(ColourConversion, ComplementOfIntegerColours)
         // 0.0437405; green lands at 87.99992 and truncates to 87 (with the
         // shifted hue not rounded to a float first it would be exactly 88).
         {{4, 167, 225}, {250, 87, 30}},
+        // Colours whose falling hue segment, (2/3 - h) * 6, lands next to an
+        // integer: the result holds only with 2/3 in double precision.
+        {{201, 87, 86}, {53, 167, 169}},
+        {{87, 19, 193}, {167, 235, 62}},
+        // Saturation d / ((2 - mx) - mn) and the rising segment
+        // ((q - p) * 6) * h, each rounded in this order.
+        {{216, 84, 90}, {39, 170, 164}},
+        {{218, 89, 113}, {36, 166, 142}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.in);
