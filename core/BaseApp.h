@@ -6,12 +6,13 @@
 
 #include <wx/thread.h>
 
+#include "core/Forwarders.h"
 #include "core/MyOfAppGlutWindow.h"
 
 class corvelApp;
 class PanelLink;
 
-class BaseApp : public wxThread {
+class BaseApp : public wxThread, public Forwarders {
 public:
     // The one instance, created on first use.
     static BaseApp* Instance();
@@ -24,21 +25,21 @@ public:
 
     // ---- forwarders: called on the engine thread, act on the panel on the
     // main thread in call order, each done before the call returns ----
-    void NewDialog();
-    void LoadDialog();
-    void Save();
-    void SaveAsDialog();
-    void SliderSize(int n);
-    void SliderEraserSize(int n);
-    void ZoomPlusClick();
-    void ZoomMinusClick();
-    void ZoomResetClick();
-    void BrushClick();
-    void EraserClick();
-    void HelpSelected();
-    void OnTop();
-    void Show(bool show);
-    void SetCloseEvent(bool close);
+    void NewDialog() override;
+    void LoadDialog() override;
+    void Save() override;
+    void SaveAsDialog() override;
+    void SliderSize(int n) override;
+    void SliderEraserSize(int n) override;
+    void ZoomPlusClick() override;
+    void ZoomMinusClick() override;
+    void ZoomResetClick() override;
+    void BrushClick() override;
+    void EraserClick() override;
+    void HelpSelected() override;
+    void OnTop() override;
+    void Show(bool show) override;
+    void SetCloseEvent(bool close) override;
 
     MyOfAppGlutWindow window;
     std::atomic<corvelApp*> app{nullptr};  // set once by Entry, read by the key handlers

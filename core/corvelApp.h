@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
+#include "core/Forwarders.h"
 #include "core/GlobalState.h"
 #include "core/MyOfImage.h"
 #include "ofw/ofBaseApp.h"
@@ -60,9 +62,27 @@ public:
     void clearMemory();
     void historyShift(int count);
 
+    // ---- display and input ----
+    // Zoom factors of the ten zoom levels (f_scalezRangePos 0..9).
+    static constexpr float zoomLevels[10] = {2.0f, 1.5f, 1.0f, 0.7f, 0.5f, 0.35f, 0.25f, 0.15f, 0.1f, 0.05f};
+    // Applies the zoom level f_scalezRangePos: factor, preview switch, pan.
+    void centerTexture();
+    // Whether the canvas moved since the previous call.
+    bool isMoving();
+    // Keeps at least a quarter of the canvas beside the artwork on each side
+    // (window size W, H in pixels).
+    void clampPan(int W, int H);
+    // Cursor colour over the artwork point (x, y): 0 (black) over light
+    // pixels, 255 (white) over dark ones and outside the artwork.
+    int cursorGrey(float x, float y) const;
+    // The eraser cursor's outline around the artwork point (cx, cy) for an
+    // eraser of the given size: the chain of points, first to last.
+    static void eraserOutline(float cx, float cy, float eraserSize, std::vector<float>& xs, std::vector<float>& ys);
+    // ---- end of display and input ----
+
     // ---- members ----
     SettingsHandler* settings = nullptr;
-    BaseApp* baseApp = nullptr;
+    Forwarders* baseApp = nullptr;  // the engine thread object (BaseApp)
     int keyModifiers = 0;
     plat::WindowHandle foregroundWindow = 0, lastForegroundWindow = 0;
     std::string windowTitle;

@@ -13,6 +13,7 @@ public:
     virtual void runAppViaInfiniteLoop(ofBaseApp* app) {}
     virtual void hideCursor() {}
     virtual void showCursor() {}
+    virtual void setCursor(int glutCursor) {}
     virtual void setWindowPosition(int x, int y) {}
     virtual void setWindowShape(int w, int h) {}
     virtual int getWindowPositionX() { return 0; }

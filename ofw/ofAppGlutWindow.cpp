@@ -78,6 +78,7 @@ void ofAppGlutWindow::initializeWindow() {
     glutSpecialFunc(special_key_cb);
     glutSpecialUpFunc(special_key_up_cb);
     glutReshapeFunc(resize_cb);
+    glutWindowStatusFunc(window_status_cb);
 }
 
 long ofAppGlutWindow::defaultWindowProc(plat::WindowHandle, unsigned msg, long, long) {
@@ -142,6 +143,9 @@ void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* a) {
 
 void ofAppGlutWindow::hideCursor() { glutSetCursor(GLUT_CURSOR_NONE); }
 void ofAppGlutWindow::showCursor() { glutSetCursor(GLUT_CURSOR_LEFT_ARROW); }
+void ofAppGlutWindow::setCursor(int glutCursor) {
+    if (glutWindowId) glutSetCursor(glutCursor);
+}
 
 void ofAppGlutWindow::setWindowPosition(int x, int y) {
     // Positions are the window manager's outer frame positions.
@@ -163,8 +167,8 @@ int ofAppGlutWindow::getWindowPositionY() {
     return glutGet(GLUT_WINDOW_Y) - t;
 }
 
-int ofAppGlutWindow::getWidth() { return glutWindowId ? glutGet(GLUT_WINDOW_WIDTH) : 0; }
-int ofAppGlutWindow::getHeight() { return glutWindowId ? glutGet(GLUT_WINDOW_HEIGHT) : 0; }
+int ofAppGlutWindow::getWidth() { return glutWindowId && !iconified ? glutGet(GLUT_WINDOW_WIDTH) : 0; }
+int ofAppGlutWindow::getHeight() { return glutWindowId && !iconified ? glutGet(GLUT_WINDOW_HEIGHT) : 0; }
 int ofAppGlutWindow::getScreenWidth() { return plat::ScreenWidth(); }
 
 void ofAppGlutWindow::setFrameRate(float rate) {
@@ -193,7 +197,9 @@ void ofAppGlutWindow::setKeyboardCallback(void (*fn)(unsigned char, int, int)) {
     if (glutWindowId) glutKeyboardFunc(fn);
 }
 void ofAppGlutWindow::setVisibilityCallback(void (*fn)(int)) {
-    if (glutWindowId) glutVisibilityFunc(fn);
+    // Served from the window status callback, which the library shares with
+    // the visibility callback.
+    visibilityFn = fn;
 }
 int ofAppGlutWindow::getKeyModifiers() { return glutWindowId ? glutGetModifiers() : 0; }
 
@@ -253,6 +259,18 @@ void ofAppGlutWindow::special_key_cb(int key, int, int) {
 void ofAppGlutWindow::special_key_up_cb(int key, int, int) {
     if (isModifier(key)) return;
     if (ofBaseApp* a = app()) a->keyReleased(key + 256);
+}
+
+void ofAppGlutWindow::window_status_cb(int state) {
+    ofAppGlutWindow* win = gGlutWindow;
+    if (!win) return;
+    const bool hidden = state == GLUT_HIDDEN;
+    if (hidden != win->iconified) {
+        win->iconified = hidden;
+        if (ofBaseApp* a = app()) a->windowResized(win->getWidth(), win->getHeight());
+    }
+    if (win->visibilityFn)
+        win->visibilityFn(state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED ? GLUT_NOT_VISIBLE : GLUT_VISIBLE);
 }
 
 void ofAppGlutWindow::resize_cb(int w, int h) {

@@ -18,6 +18,7 @@ public:
 
     void hideCursor() override;
     void showCursor() override;
+    void setCursor(int glutCursor) override;
     void setWindowPosition(int x, int y) override;
     void setWindowShape(int w, int h) override;
     int getWindowPositionX() override;
@@ -53,6 +54,10 @@ public:
     static void special_key_cb(int key, int x, int y);
     static void special_key_up_cb(int key, int x, int y);
     static void resize_cb(int w, int h);
+    // Minimising and restoring: the window manager unmaps an iconified window;
+    // the application then sees a canvas of no size, told through its resize
+    // operation, as on systems that resize a minimised window to nothing.
+    static void window_status_cb(int state);
 
 protected:
     // The procedure a window has until someone installs another: a close
@@ -65,4 +70,6 @@ protected:
     float measuredFrameRate = 0;
     int frameNum = 0;
     bool fullscreen = false;
+    bool iconified = false;
+    void (*visibilityFn)(int state) = nullptr;
 };

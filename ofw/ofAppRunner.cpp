@@ -61,6 +61,9 @@ void ofSetWindowShape(int w, int h) {
 void ofSetWindowTitle(const std::string& title) {
     if (gWindow) gWindow->setWindowTitle(title.c_str());
 }
+void ofSetCursor(int glutCursor) {
+    if (gWindow) gWindow->setCursor(glutCursor);
+}
 void ofSetFrameRate(int rate) {
     if (gWindow) gWindow->setFrameRate(float(rate));
 }

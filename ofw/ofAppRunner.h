@@ -25,6 +25,9 @@ int ofGetWindowPositionY();
 void ofSetWindowPosition(int x, int y);
 void ofSetWindowShape(int w, int h);
 void ofSetWindowTitle(const std::string& title);
+// The mouse cursor's shape over the canvas, a GLUT cursor number (0 the right
+// arrow, 2 the information hand).
+void ofSetCursor(int glutCursor);
 void ofSetFrameRate(int rate);
 float ofGetFrameRate();
 int ofGetFrameNum();

@@ -8,8 +8,21 @@
 namespace {
 int gBgR = 200, gBgG = 200, gBgB = 200;
 bool gFill = true;
-// The current shape: outlines of its contours.
-std::vector<std::vector<float>> gContours;
+// The colour last set (drawn shapes take it per contour).
+unsigned char gColour[4] = {255, 255, 255, 255};
+// The current shape: outlines of its contours, each with the colour in force
+// when its first vertex was given.
+struct Contour {
+    std::vector<float> xy;
+    unsigned char rgba[4];
+};
+std::vector<Contour> gContours;
+
+Contour newContour() {
+    Contour c;
+    for (int i = 0; i < 4; ++i) c.rgba[i] = gColour[i];
+    return c;
+}
 }  // namespace
 
 bool ofHasGLContext() { return glXGetCurrentContext() != nullptr; }
@@ -27,6 +40,10 @@ void ofGetBackground(int& r, int& g, int& b) {
 }
 
 void ofSetColor(int r, int g, int b, int a) {
+    gColour[0] = (unsigned char)r;
+    gColour[1] = (unsigned char)g;
+    gColour[2] = (unsigned char)b;
+    gColour[3] = (unsigned char)a;
     if (ofHasGLContext()) glColor4ub(GLubyte(r), GLubyte(g), GLubyte(b), GLubyte(a));
 }
 
@@ -77,26 +94,30 @@ void ofScale(float x, float y, float z) {
 
 void ofBeginShape() {
     gContours.clear();
-    gContours.emplace_back();
+    gContours.push_back(newContour());
 }
 
 void ofVertex(float x, float y) {
-    if (gContours.empty()) gContours.emplace_back();
-    gContours.back().push_back(x);
-    gContours.back().push_back(y);
+    if (gContours.empty()) gContours.push_back(newContour());
+    Contour& c = gContours.back();
+    if (c.xy.empty()) c = newContour();
+    c.xy.push_back(x);
+    c.xy.push_back(y);
 }
 
-void ofNextContour(bool close) { gContours.emplace_back(); }
+void ofNextContour(bool close) { gContours.push_back(newContour()); }
 
 void ofEndShape(bool close) {
     if (ofHasGLContext()) {
         // Contours are drawn as outlines; filled shapes are drawn as polygons.
         for (const auto& c : gContours) {
-            if (c.size() < 4) continue;
+            if (c.xy.size() < 4) continue;
+            glColor4ub(c.rgba[0], c.rgba[1], c.rgba[2], c.rgba[3]);
             glBegin(gFill ? GL_POLYGON : (close ? GL_LINE_LOOP : GL_LINE_STRIP));
-            for (size_t i = 0; i + 1 < c.size(); i += 2) glVertex2f(c[i], c[i + 1]);
+            for (size_t i = 0; i + 1 < c.xy.size(); i += 2) glVertex2f(c.xy[i], c.xy[i + 1]);
             glEnd();
         }
+        glColor4ub(gColour[0], gColour[1], gColour[2], gColour[3]);
     }
     gContours.clear();
 }

@@ -15,6 +15,8 @@ void ofPushMatrix();
 void ofPopMatrix();
 void ofTranslate(float x, float y, float z = 0);
 void ofScale(float x, float y, float z = 1);
+// A shape of contours, drawn at ofEndShape; each contour is drawn in the
+// colour set before its first vertex.
 void ofBeginShape();
 void ofVertex(float x, float y);
 void ofNextContour(bool close = false);
