@@ -1,9 +1,32 @@
-// The engine's image class.
+// The engine's image class: the framework image plus JPEG saving at a chosen
+// quality, which the framework's own save cannot do.
 #pragma once
+
+#include <string>
 
 #include "ofw/ofImage.h"
 
+class Log;
+
 class MyOfImage : public ofImage {
 public:
-    using ofImage::ofImage;
+    MyOfImage();
+    ~MyOfImage() override;
+    // Copies share pixels by value, never the log writer.
+    MyOfImage(const MyOfImage& other);
+    MyOfImage& operator=(const MyOfImage& other);
+
+    // Whether the texture has been made and filled.
+    bool textureAllocated() const;
+
+    // Writes the pixels as a JPEG file at `quality` (clamped to 1..100). The
+    // path goes through ofToDataPath. The format is that of an existing file's
+    // content, else the one its extension names; anything but JPEG is not
+    // written, so an existing file of another kind is never overwritten.
+    // The image's own pixels are left as they were. True when the file was
+    // written.
+    bool saveJpg(std::string fileName, int quality);
+
+private:
+    Log* log = nullptr;  // switched off: never writes a file
 };

@@ -142,6 +142,30 @@ public:
     bool panelShown = false;
     int allocError = 0;
 
+    // ---- undo and artwork ----
+    // Per-artwork buffers: the accumulation buffers and the undo ring.
+    void setUndoMemory();
+    bool setupParameters();
+    void clearMemoryLoad();
+    void clearScene();
+    void writeUndoStep();        // stores the artwork as the newest ring step
+    void stepUndo(bool forward); // undo (false) or redo (true) one step
+    // The artwork's life: fallback after a failed allocation, background
+    // estimate of an opened picture.
+    void renewArtwork();
+    void findBcgColor();
+    // Branches of render(): the brush stroke and the eraser.
+    void paintStroke();
+    void eraseStroke();
+    // Every per-artwork buffer comes from here (tests make it fail on cue).
+    // Null when the memory cannot be had.
+    virtual void* allocateBuffer(std::size_t bytes);
+    virtual void freeBuffer(void* p);
+    int undoTableSize = 0;          // entries of undoBuffers; 0 while there is no table
+    std::size_t undoStepBytes = 0;  // bytes of one ring step
+    bool renewing = false;          // the default artwork is being made after a failure
+    // ---- end of undo and artwork ----
+
     // Written by the keyboard callback, read by the next frame; both run on
     // the engine thread.
     static unsigned char key;

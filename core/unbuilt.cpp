@@ -2,9 +2,9 @@
 // loop runs; each moves to its own source file when it is written.
 #include "core/corvelApp.h"
 
-// Painting, undo and memory.
-void corvelApp::render() {}
-void corvelApp::clearMemory() {}
+// Painting and erasing.
+void corvelApp::paintStroke() {}
+void corvelApp::eraseStroke() {}
 
 // Artwork files.
 void corvelApp::defaultArtwork() {}
