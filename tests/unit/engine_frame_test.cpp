@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "core/MyOfAppGlutWindow.h"
+#include "core/files/SettingsHandler.h"
 #include "core/corvelApp.h"
+#include "core/files/SettingsHandler.h"
 
 namespace {
 
@@ -175,7 +177,7 @@ TEST_F(EngineFrameTest, SetupGivesTheStartValues) {
     f_perpixelzTime = 9; f_perpixelzTimeVal = 9; f_additive = false; f_fixedLoadPic = true;
     f_findAutoBcgColor = false; f_perpixelz = 1; f_painterz = false; f_eraserz = true;
     f_eraserzSize = 3; f_eraserzOpacity = 0.5f; f_changedPicture = true; f_centerTexture = true;
-    f_bcgR_choose = 5; paletteSet[1500] = 1; paletteR[3200] = 9;
+    f_bcgR_choose = 5; paletteSet[700] = 1; paletteR[3200] = 9;
 
     int stateDuringSetup = -1;
     app->during = [&](const std::string& s) {
@@ -207,7 +209,8 @@ TEST_F(EngineFrameTest, SetupGivesTheStartValues) {
     EXPECT_FALSE(f_changedPicture);
     EXPECT_FALSE(f_centerTexture);
     EXPECT_EQ(f_bcgR_choose, 0);
-    EXPECT_EQ(paletteSet[1500], 0);
+    EXPECT_EQ(paletteSet[700], 0);
+    EXPECT_EQ(paletteSet[1500], 1) << "a key of the default gradient";
     EXPECT_EQ(paletteR[3200], 0);
     EXPECT_TRUE(app->panelShown);
     EXPECT_EQ(app->strokeCounter, 0);
