@@ -148,12 +148,18 @@ void ofAppGlutWindow::setCursor(int glutCursor) {
 }
 
 void ofAppGlutWindow::setWindowPosition(int x, int y) {
-    // Positions are the window manager's outer frame positions.
+    // Positions are the window manager's outer frame positions. A maximised
+    // window is left where the window manager holds it unless it leaves that
+    // state first.
+    plat::LeaveMaximised(xwindow);
     plat::KeepRequestedPosition(xwindow, x, y);
     glutPositionWindow(x, y);
 }
 
-void ofAppGlutWindow::setWindowShape(int w, int h) { glutReshapeWindow(w, h); }
+void ofAppGlutWindow::setWindowShape(int w, int h) {
+    plat::LeaveMaximised(xwindow);
+    glutReshapeWindow(w, h);
+}
 
 int ofAppGlutWindow::getWindowPositionX() {
     int l, r, t, b;

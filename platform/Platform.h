@@ -118,6 +118,9 @@ void FrameExtents(WindowHandle w, int& left, int& right, int& top, int& bottom);
 // Marks the window's position as asked for by the user, so that the window
 // manager keeps it instead of placing the window itself.
 void KeepRequestedPosition(WindowHandle w, int x, int y);
+// Takes a window out of the window manager's maximised state (nothing when it
+// is not maximised), so that the program can place and size it itself.
+void LeaveMaximised(WindowHandle w);
 // Sets a window's title as UTF-8 (_NET_WM_NAME and WM_NAME) and its class.
 void SetWindowTitle(WindowHandle w, const std::string& title);
 // Records X errors raised on the engine's display instead of passing them to

@@ -145,6 +145,32 @@ void KeepRequestedPosition(WindowHandle w, int x, int y) {
     XFlush(d);
 }
 
+void LeaveMaximised(WindowHandle w) {
+    Display* d = gDisplay.load();
+    if (!d || !w) return;
+    xcb_connection_t* c = XGetXCBConnection(d);
+    const xcb_atom_t vert = atom(c, "_NET_WM_STATE_MAXIMIZED_VERT"), horz = atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    std::string v = property(c, (xcb_window_t)w, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
+    bool maximised = false;
+    for (size_t i = 0; i + 4 <= v.size(); i += 4) {
+        uint32_t a;
+        std::memcpy(&a, v.data() + i, 4);
+        if (a == vert || a == horz) maximised = true;
+    }
+    if (!maximised) return;
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = 0;  // remove
+    ev.xclient.data.l[1] = (long)vert;
+    ev.xclient.data.l[2] = (long)horz;
+    ev.xclient.data.l[3] = 2;  // from a pager-like source: obeyed
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(d);
+}
+
 void SetWindowTitle(WindowHandle w, const std::string& title) {
     Display* d = gDisplay.load();
     if (!d || !w) return;

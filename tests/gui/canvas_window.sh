@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The canvas window under a real window manager: dragged near the panel's
+# place it snaps beside it; maximised it docks beside the panel and leaves it
+# room; minimised and restored it comes back where it was, and the painter
+# keeps running throughout.
+source "$(dirname "$0")/lib.sh"
+
+start_desktop
+start_painter
+W=$(canvas_window) || fail "no canvas window appeared"
+sleep 1
+SW=$(xwininfo -root | awk '/Width:/ {print $2}')
+
+place() { wmctrl -i -r "$W" -e "0,$1,$2,-1,-1"; sleep 0.6; }
+
+# The panel's home is (0, -2): a canvas dragged so that its left edge is 181
+# to 219 pixels right of the panel's and its top 1 to 39 pixels above it
+# snaps to (198, -21), right of the panel.
+place 400 300
+read -r X Y _ _ < <(frame_geometry "$W")
+[ "$X $Y" = "400 300" ] || fail "canvas at $X,$Y after a move to 400,300"
+place 205 -10
+read -r X Y _ _ < <(frame_geometry "$W")
+[ "$X $Y" = "198 -21" ] || fail "canvas at $X,$Y near the panel, expected the snap to 198,-21"
+place 230 -10
+read -r X Y _ _ < <(frame_geometry "$W")
+[ "$X $Y" = "230 -10" ] || fail "canvas at $X,$Y outside the snap zone, expected it to stay at 230,-10"
+
+# Maximised: docked right of the panel at x 201 and narrowed to the screen
+# width less 205, no longer in the maximised state.
+place 201 28
+wmctrl -i -r "$W" -b add,maximized_vert,maximized_horz
+sleep 1.5
+read -r X Y CW CH < <(frame_geometry "$W")
+[ "$X" = 201 ] || fail "maximised canvas at x $X, expected 201"
+[ "$CW" = $((SW - 205)) ] || fail "maximised canvas $CW wide, expected $((SW - 205))"
+xprop -id "$W" _NET_WM_STATE | grep -q MAXIMIZED && fail "the canvas stayed maximised"
+
+# Minimised and restored.
+xdotool windowminimize "$W"
+sleep 1
+xprop -id "$W" WM_STATE | grep -q Iconic || fail "the canvas did not minimise"
+wmctrl -i -a "$W"
+sleep 1
+xprop -id "$W" WM_STATE | grep -q Normal || fail "the canvas was not restored"
+read -r X2 Y2 CW2 CH2 < <(frame_geometry "$W")
+[ "$X2 $CW2 $CH2" = "$X $CW $CH" ] || fail "restored canvas at $X2 ${CW2}x$CH2, expected $X ${CW}x$CH"
+kill -0 "$APP_PID" 2>/dev/null || fail "the painter ended"
+
+wmctrl -i -c "$W"
+wait_exit 10
+[ "$RC" = 0 ] || fail "exit code $RC after closing an unchanged picture"
+XERR=$(awk '/^xerrors/ {print $2}' "$WORK/report")
+[ "$XERR" = 0 ] || fail "$XERR X errors"
+echo "canvas_window: snap, dock at $X (${CW}x$CH on a $SW screen), minimise and restore"
