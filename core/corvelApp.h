@@ -130,6 +130,36 @@ public:
     float curvePoint(float p0, float p1, float p2, float p3, float t) const;
     // ---- end of brush particles ----
 
+    // ---- painting and erasing ----
+    // Render constants, set at the start of every painting frame.
+    float pathSteps = 0, pathStepSize = 0, sweepSteps = 0, sweepStepSize = 0;
+    int accumShift = 0;
+    float fadeRate = 0, gradientRate = 0, colourScale = 0;
+    int paletteIndex = 0;  // palette entry of the current splat (gradient colour)
+    void setRenderConstants(bool fill, int detail, float fade, float timing, float opacity, float zoom);
+    // Splats one colour at (x16, y16), given in 1/16 pixel, into the
+    // accumulation buffers and lists the pixels it reaches first.
+    void drawPoint3(int x16, int y16, int r, int g, int b);
+    // Adds (Lighten) or takes (Darken) the listed pixels' sums to the
+    // artwork, sets their alpha and preview pixels, clears their sums and
+    // uploads the changed rectangle.
+    void composeTouched();
+    // Eraser: latest stamp centre, the frame's changed box, and the values
+    // the kernel was last built for (it is rebuilt only when they change).
+    int eraserStampX = 0, eraserStampY = 0;
+    int eraseMinX = 0, eraseMaxX = 0, eraseMinY = 0, eraseMaxY = 0;
+    bool eraserKernelBuilt = false;
+    float eraserKernelSize = 0, eraserKernelOpacity = 0;
+    void buildEraserKernel(float size, float opacity);
+    void eraserStamp(float size);  // one stamp at (eraserStampX, eraserStampY)
+    void eraserRestTest();
+    // The opened picture's pixels when it is the reference for alpha and the
+    // restore colour (opened picture, locked); null otherwise.
+    const unsigned char* lockedPicture() const;
+    // Refreshes the half-size preview over the eraser's changed box.
+    void showColorRecalcEraser();
+    // ---- end of painting and erasing ----
+
     float eraserKernel[401][401] = {};
     int* accumR = nullptr;
     int* accumG = nullptr;

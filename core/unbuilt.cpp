@@ -2,10 +2,6 @@
 // loop runs; each moves to its own source file when it is written.
 #include "core/corvelApp.h"
 
-// Painting and erasing.
-void corvelApp::paintStroke() {}
-void corvelApp::eraseStroke() {}
-
 // Artwork files.
 void corvelApp::defaultArtwork() {}
 void corvelApp::newArtwork() {}
