@@ -8,6 +8,7 @@
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include "ofw/ofAppRunner.h"
 #include "ofw/ofBaseApp.h"
@@ -248,7 +249,25 @@ void ofAppGlutWindow::keyboard_cb(unsigned char key, int, int) {
     if (key == 27) exitApp();  // Esc ends the program unless the app takes the keyboard over
 }
 
+namespace {
+// A held key repeats on X as a release followed at once by a press of the
+// same key. The release is not the key being let go: report only the press,
+// as a held key repeats elsewhere.
+bool isAutoRepeatRelease(unsigned char key) {
+    Display* d = glXGetCurrentDisplay();
+    if (!d || XEventsQueued(d, QueuedAfterReading) == 0) return false;
+    XEvent ahead;
+    XPeekEvent(d, &ahead);
+    if (ahead.type != KeyPress) return false;
+    char text[8] = {};
+    KeySym sym;
+    int n = XLookupString(&ahead.xkey, text, sizeof text, &sym, nullptr);
+    return n == 1 && (unsigned char)text[0] == key;
+}
+}  // namespace
+
 void ofAppGlutWindow::keyboard_up_cb(unsigned char key, int, int) {
+    if (isAutoRepeatRelease(key)) return;
     if (ofBaseApp* a = app()) a->keyReleased(key);
 }
 
