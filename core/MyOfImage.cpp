@@ -34,6 +34,14 @@ bool MyOfImage::textureAllocated() const {
     return tex.bAllocated();
 }
 
+void MyOfImage::swapPixels(MyOfImage& other) {
+    std::swap(myPixels, other.myPixels);
+    std::swap(width, other.width);
+    std::swap(height, other.height);
+    std::swap(bpp, other.bpp);
+    std::swap(type, other.type);
+}
+
 bool MyOfImage::saveJpg(std::string fileName, int quality) {
     fileName = ofToDataPath(fileName);
     if (quality > 100) quality = 100;

@@ -27,6 +27,11 @@ public:
     // written.
     bool saveJpg(std::string fileName, int quality);
 
+    // Exchanges the pixels (not the textures) with `other`, so that a picture
+    // read elsewhere becomes this image without a second copy in memory.
+    // The texture takes the new pixels at the next update().
+    void swapPixels(MyOfImage& other);
+
 private:
     Log* log = nullptr;  // switched off: never writes a file
 };

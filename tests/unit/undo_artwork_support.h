@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "core/corvelApp.h"
@@ -101,3 +103,28 @@ protected:
 
     std::unique_ptr<CountingApp> app;
 };
+
+// ---- files read back with ImageMagick ------------------------------------
+
+inline std::string runCommand(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// identify's view of a file, e.g. "%m %w %h %[channels]".
+inline std::string identify(const std::string& file, const std::string& format) {
+    return runCommand("identify -format '" + format + "' '" + file + "' 2>/dev/null");
+}
+
+// The file's pixels as ImageMagick decodes them, `map` channels each ("rgb", "rgba").
+inline std::vector<int> decodedPixels(const std::string& file, const std::string& map) {
+    const std::string raw = runCommand("convert '" + file + "' -depth 8 " + map + ":- 2>/dev/null");
+    return std::vector<int>(reinterpret_cast<const unsigned char*>(raw.data()),
+                            reinterpret_cast<const unsigned char*>(raw.data()) + raw.size());
+}

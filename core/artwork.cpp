@@ -1,0 +1,542 @@
+// The artwork's life: the default artwork, new and opened artworks, saving
+// and exporting, and the canvas title.
+#include <FreeImage.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/corvelApp.h"
+#include "core/files/MetadataHandler.h"
+#include "ofw/ofAppRunner.h"
+#include "ofw/ofUtils.h"
+
+namespace {
+
+const char* const kDefaultName = "corvelArtwork.png";
+const char* const kMemoryCaption = "Info: Not enough memory";
+const char* const kGraphicCaption = "Info: No enough graphic memory";
+
+void infoBox(const std::string& text, const std::string& caption) {
+    plat::MessageBox(text, caption, plat::MB_OK | plat::MB_CENTRE);
+}
+
+// The part of `path` from its last "." on, when that "." is not the first
+// character; otherwise none.
+std::string extensionOf(const std::string& path) {
+    const std::string::size_type dot = path.rfind('.');
+    if (dot == std::string::npos || dot == 0) return "";
+    return path.substr(dot);
+}
+
+// A colour piece of the comment: decimal digits only, 0..255.
+bool colourPiece(const std::string& piece, int& value) {
+    if (piece.empty() || piece.size() > 3) return false;
+    for (char c : piece)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    value = std::stoi(piece);
+    return value <= 255;
+}
+
+// "bRGB r g b": true with the colour when the comment holds one.
+bool parseBackgroundComment(const std::string& text, int& r, int& g, int& b) {
+    if (text.find("bRGB") == std::string::npos) return false;
+    std::istringstream in(text);
+    std::vector<std::string> pieces;
+    for (std::string piece; std::getline(in, piece, ' ');)
+        if (!piece.empty()) pieces.push_back(piece);
+    if (pieces.size() < 4 || pieces[0] != "bRGB") return false;
+    int cr, cg, cb;
+    if (!colourPiece(pieces[1], cr) || !colourPiece(pieces[2], cg) || !colourPiece(pieces[3], cb)) return false;
+    r = cr;
+    g = cg;
+    b = cb;
+    return true;
+}
+
+std::string backgroundComment() {
+    return "bRGB " + ofToString(f_bcgR.load()) + " " + ofToString(f_bcgG.load()) + " " + ofToString(f_bcgB.load());
+}
+
+int clampByte(int v) {
+    return v < 0 ? 0 : v > 255 ? 255 : v;
+}
+
+// Turns premultiplied-looking colours over the background into colours for
+// straight alpha, every RGBA pixel on its own.
+void convertForStraightAlpha(unsigned char* p, std::size_t count, bool lightBackground) {
+    for (std::size_t i = 0; i < count; ++i, p += 4) {
+        const int r = p[0], g = p[1], b = p[2], a = p[3];
+        int nr = r, ng = g, nb = b;
+        if (lightBackground) {
+            const int m = std::min(r, std::min(g, b));
+            if (m != 255) {
+                const double e = 255.0 / (255 - m);
+                nr = static_cast<int>(255 - e * (255 - r));
+                ng = static_cast<int>(255 - e * (255 - g));
+                nb = static_cast<int>(255 - e * (255 - b));
+            }
+        } else {
+            const int mx = std::max(r, std::max(g, b));
+            if (mx != 0) {
+                const double e = 255.0 / mx;
+                nr = static_cast<int>(e * r);
+                ng = static_cast<int>(e * g);
+                nb = static_cast<int>(e * b);
+            }
+        }
+        p[0] = static_cast<unsigned char>(clampByte(nr));
+        p[1] = static_cast<unsigned char>(clampByte(ng));
+        p[2] = static_cast<unsigned char>(clampByte(nb));
+        p[3] = static_cast<unsigned char>(clampByte(2 * a));
+    }
+}
+
+// A JPEG file whose data stops before its end marker: the decoder would fill
+// the missing part with grey and call it a picture.
+bool truncatedJpeg(const std::string& path) {
+    if (FreeImage_GetFileType(path.c_str(), 0) != FIF_JPEG) return false;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    std::string bytes;
+    char buf[65536];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    std::fclose(f);
+    const std::string::size_type scan = bytes.find("\xFF\xDA");
+    const std::string::size_type end = bytes.rfind("\xFF\xD9");
+    return scan == std::string::npos || end == std::string::npos || end < scan;
+}
+
+// w*h as an int, saturated: the sizes of a refused huge artwork overflow.
+int pixelCount(int w, int h) {
+    const long long n = static_cast<long long>(w) * h;
+    return n > INT_MAX ? INT_MAX : static_cast<int>(n);
+}
+
+// The picture's size from its header alone, where the library can read it
+// so; false otherwise.
+bool headerSize(const std::string& path, int& w, int& h) {
+    const FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(path.c_str(), 0);
+    if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsNoPixels(fif)) return false;
+    FIBITMAP* dib = FreeImage_Load(fif, path.c_str(), FIF_LOAD_NOPIXELS);
+    if (dib == nullptr) return false;
+    w = static_cast<int>(FreeImage_GetWidth(dib));
+    h = static_cast<int>(FreeImage_GetHeight(dib));
+    FreeImage_Unload(dib);
+    return true;
+}
+
+enum class Comment { None, Png, Jpg };
+
+// Writes `img` to `path` (already resolved) without ever leaving a half
+// written file there: the picture goes to a temporary file in the same
+// folder, gets its comment, and is renamed into place. The format is the one
+// an existing file holds, else the one the name says; on the JPEG road an
+// existing file of another kind is left alone. True when the file is in place.
+bool writePicture(MyOfImage& img, const std::string& path, bool jpegRoad, Comment comment,
+                  const std::string& commentText) {
+    if (!img.isAllocated()) return false;
+
+    FREE_IMAGE_FORMAT existing = FreeImage_GetFileType(path.c_str(), 0);
+    FREE_IMAGE_FORMAT format = existing != FIF_UNKNOWN ? existing : FreeImage_GetFIFFromFilename(path.c_str());
+    if (jpegRoad) {
+        if (format != FIF_JPEG) return false;
+    } else if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(format)) {
+        return false;
+    }
+
+    // The temporary file's name ends in the format's own extension, so the
+    // writers pick the same format for it.
+    std::string ext = "jpg";
+    if (const char* list = FreeImage_GetFIFExtensionList(format)) {
+        ext = list;
+        ext = ext.substr(0, ext.find(','));
+    }
+    const std::string temp = path + ".saving" + std::to_string(static_cast<long>(getpid())) + "." + ext;
+    std::remove(temp.c_str());
+
+    const bool written = jpegRoad ? img.saveJpg(temp, 99) : img.saveImage(temp);
+    if (!written) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    if (comment != Comment::None) {
+        MetadataHandler handler(temp.c_str());
+        if (comment == Comment::Png)
+            handler.WriteCommentPng(commentText.c_str());
+        else
+            handler.WriteCommentJpg(commentText.c_str());
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void corvelApp::defaultArtwork() {
+    f_sx = 800;
+    f_sy = 600;
+    artworkWidth = 800;
+    artworkHeight = 600;
+    f_bcgR = 0;
+    f_bcgG = 0;
+    f_bcgB = 0;
+    f_alphaBCG = 0;
+    f_alphaBCGsave = 0;
+    writePath(f_loadFile, kDefaultName);
+    writePath(f_saveFile, kDefaultName);
+    writePath(f_exportFile, kDefaultName);
+    f_export = false;
+    gSaveAs = false;
+    paletteBasicRadd = 244;
+    paletteBasicGadd = 78;
+    paletteBasicBadd = 21;
+    paletteBasicH = 0.0417f;
+    paletteBasicS = 0.908f;
+    paletteBasicL = 0.521f;
+    {
+        std::lock_guard<std::mutex> lock(gPaletteLock);
+        const int keys[3][4] = {{0, 213, 25, 32}, {1500, 4, 167, 225}, {3200, 213, 25, 32}};
+        for (const auto& k : keys) {
+            paletteRadd[k[0]] = k[1];
+            paletteGadd[k[0]] = k[2];
+            paletteBadd[k[0]] = k[3];
+            paletteSet[k[0]] = 1;
+        }
+    }
+    newArtwork();
+}
+
+void corvelApp::newArtwork() {
+    clearMemoryLoad();
+    writePath(f_loadFile, kDefaultName);
+    writePath(f_saveFile, kDefaultName);
+    writePath(f_exportFile, kDefaultName);
+    gSaveAs = false;
+
+    int w = f_sx;
+    int h = f_sy;
+    const bool alpha = f_alphaBCG == 1;
+    const ofImageType type = alpha ? OF_IMAGE_COLOR_ALPHA : OF_IMAGE_COLOR;
+
+    // The images themselves can fail like the buffers: the same fallback.
+    artworkImage.setUseTexture(f_presetPreview != 1);
+    bool had = artworkImage.tryAllocate(w, h, type);
+    if (had) {
+        if (artworkImage.getWidth() > 0) w = artworkImage.getWidth();
+        if (artworkImage.getHeight() > 0) h = artworkImage.getHeight();
+    }
+    artworkWidth = w;
+    artworkHeight = h;
+    previewWidth = w / 2;
+    previewHeight = h / 2;
+    previewPixelCount = pixelCount(previewWidth, previewHeight);
+    scratchImage.setUseTexture(false);
+    had = had && scratchImage.tryAllocate(w, h, type);
+    if (previewWidth > 0 && previewHeight > 0)
+        had = had && previewImage.tryAllocate(previewWidth, previewHeight, OF_IMAGE_COLOR);
+    else
+        previewImage.clear();
+    artworkPixels = artworkImage.getPixels();
+    previewPixels = previewImage.getPixels();
+    scratchPixels = scratchImage.getPixels();
+
+    if (had) {
+        const int n = alpha ? 4 : 3;
+        const std::size_t count = std::size_t(w) * std::size_t(h);
+        const unsigned char r = static_cast<unsigned char>(f_bcgR), g = static_cast<unsigned char>(f_bcgG),
+                            b = static_cast<unsigned char>(f_bcgB);
+        unsigned char* p = artworkPixels;
+        for (std::size_t i = 0; i < count; ++i, p += n) {
+            p[0] = r;
+            p[1] = g;
+            p[2] = b;
+            if (alpha) p[3] = 0;  // a transparent artwork starts fully transparent
+        }
+        artworkImage.update();
+        showColorRecalc();
+        previewImage.update();
+        pictureLoaded = false;
+        f_fixedLoadPic = false;
+        had = setupParameters();
+    }
+
+    if (had) {
+        setWindowName(readPath(f_loadFile));
+        f_alphaBCGsave = f_alphaBCG.load();
+        raiseFlag(f_newArtwork);
+    } else {
+        renewArtwork();
+    }
+    finishWork(WORK_NEW);
+}
+
+void corvelApp::renewArtwork() {
+    if (renewing) {
+        // Not even the default artwork fits: say so once and end cleanly
+        // instead of trying again for ever.
+        clearMemoryLoad();
+        infoBox("Could not allocate enough memory even for the default artwork. Corvel Painter will close.",
+                kMemoryCaption);
+        plat::ExitProcess(1);
+        return;
+    }
+    infoBox("Could not allocate enough memory, changing to default settings.", kMemoryCaption);
+    f_sx = 800;
+    f_sy = 600;
+    artworkWidth = 800;
+    artworkHeight = 600;
+    f_bcgR = 0;
+    f_bcgG = 0;
+    f_bcgB = 0;
+    f_alphaBCG = 0;
+    f_alphaBCGsave = 0;
+    f_presetPreview = 0;
+    f_preview = PREVIEW_FULLRES;
+    f_autoPreview = 0;
+    renewing = true;
+    newArtwork();
+    renewing = false;
+}
+
+void corvelApp::loadArtwork() {
+    const std::string path = readPath(f_loadFile);
+
+    // Read into a picture of its own: nothing of the current artwork is
+    // given up until the picture has passed every check.
+    // A picture too large to show is refused from its header, before its
+    // pixels are decoded.
+    const long long m = f_maxTextureSize;
+    const std::string file = ofToDataPath(path);
+    int w = 0, h = 0;
+    if (headerSize(file, w, h) && (w > 2 * m || h > 2 * m)) {
+        infoBox("Maximum graphic memory exceeded, could not load picture.", kGraphicCaption);
+        finishWork(WORK_LOAD);
+        return;
+    }
+    MyOfImage picture;
+    picture.setUseTexture(false);
+    if (truncatedJpeg(file) || !picture.loadImage(path)) {
+        infoBox("Could not load picture", "Info");
+        finishWork(WORK_LOAD);
+        return;
+    }
+    w = picture.getWidth();
+    h = picture.getHeight();
+    if (w > 2 * m || h > 2 * m) {
+        infoBox("Maximum graphic memory exceeded, could not load picture.", kGraphicCaption);
+        finishWork(WORK_LOAD);
+        return;
+    }
+    if (w > m || h > m) {
+        f_presetPreview = 1;
+        infoBox("Low graphic memory, switching to Half Resolution mode.", kGraphicCaption);
+    } else {
+        f_presetPreview = 0;
+    }
+
+    pictureLoaded = false;
+    f_bcgR = f_bcgR_choose.load();
+    f_bcgG = f_bcgG_choose.load();
+    f_bcgB = f_bcgB_choose.load();
+    clearMemoryLoad();
+
+    // Grey pictures become colour: the artwork always has 3 or 4 bytes a pixel.
+    if (picture.bpp == 8) picture.setImageType(OF_IMAGE_COLOR);
+    bool had = picture.bpp == 24 || picture.bpp == 32;
+
+    artworkImage.setUseTexture(f_presetPreview != 1);
+    artworkImage.clear();
+    artworkImage.swapPixels(picture);
+    artworkWidth = w;
+    artworkHeight = h;
+    artworkPixels = artworkImage.getPixels();
+    const bool alpha = artworkImage.bpp == 32;
+    f_alphaBCG = alpha ? 1 : 0;
+    f_alphaBCGsave = alpha ? 1 : 0;
+    scratchImage.setUseTexture(false);
+    had = had && scratchImage.tryAllocate(w, h, alpha ? OF_IMAGE_COLOR_ALPHA : OF_IMAGE_COLOR);
+    scratchPixels = scratchImage.getPixels();
+
+    if (had && f_findAutoBcgColor) {
+        const std::string ext = extensionOf(path);
+        MetadataHandler handler(file.c_str());
+        bool read = false;
+        if (ext == ".png" || ext == ".PNG")
+            read = handler.ReadCommentPng();
+        else if (ext == ".jpg" || ext == ".JPG" || ext == ".jpeg" || ext == ".JPEG")
+            read = handler.ReadCommentJpg();
+        int r, g, b;
+        if (read && parseBackgroundComment(handler.commentText, r, g, b)) {
+            f_bcgR = r;
+            f_bcgG = g;
+            f_bcgB = b;
+        } else {
+            findBcgColor();
+        }
+    }
+
+    if (had) {
+        pictureLoaded = true;
+        loadedImage.setUseTexture(false);
+        loadedImage.clone(artworkImage);
+        loadedPixels = loadedImage.getPixels();
+        had = loadedImage.isAllocated();
+    }
+
+    if (had) {
+        previewWidth = w / 2;
+        previewHeight = h / 2;
+        previewPixelCount = pixelCount(previewWidth, previewHeight);
+        if (previewWidth > 0 && previewHeight > 0)
+            had = previewImage.tryAllocate(previewWidth, previewHeight, OF_IMAGE_COLOR);
+        else
+            previewImage.clear();
+        previewPixels = previewImage.getPixels();
+    }
+    if (had) {
+        showColorRecalc();
+        previewImage.update();
+        artworkImage.update();
+        had = setupParameters();
+    }
+
+    if (had) {
+        writePath(f_saveFile, path);
+        writePath(f_exportFile, path);
+        setWindowName(path);
+        raiseFlag(f_newArtwork);
+    } else {
+        pictureLoaded = false;
+        loadedImage.clear();
+        renewArtwork();
+    }
+    finishWork(WORK_LOAD);
+}
+
+void corvelApp::findBcgColor() {
+    const unsigned char* p = artworkImage.getPixels();
+    const int w = artworkImage.getWidth();
+    const int h = artworkImage.getHeight();
+    const int n = artworkImage.bpp / 8;
+    if (p == nullptr || w <= 0 || h <= 0 || n < 3) return;
+
+    if (n == 4) {
+        for (int x = 0; x < w; ++x) {
+            for (int y = 0; y < h; ++y) {
+                const unsigned char* q = p + (std::size_t(y) * w + x) * 4;
+                if (q[3] == 0) {
+                    f_bcgR = q[0];
+                    f_bcgG = q[1];
+                    f_bcgB = q[2];
+                    return;
+                }
+            }
+        }
+        return;
+    }
+
+    // The most frequent brightness class wins (the darker one on equal
+    // counts); its colour is that of the last pixel that fell into it.
+    std::vector<long long> count(256, 0);
+    std::vector<std::size_t> last(256, 0);
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) {
+            const std::size_t i = std::size_t(y) * w + x;
+            const unsigned char* q = p + i * 3;
+            int v = static_cast<int>((q[0] + q[1] + q[2]) * 0.33);
+            v = clampByte(v);
+            ++count[v];
+            last[v] = i;
+        }
+    }
+    int best = 0;
+    for (int v = 1; v < 256; ++v)
+        if (count[v] > count[best]) best = v;
+    const unsigned char* q = p + last[best] * 3;
+    f_bcgR = q[0];
+    f_bcgG = q[1];
+    f_bcgB = q[2];
+}
+
+void corvelApp::saveArtwork() {
+    const bool exporting = f_export;
+    std::string target;
+    if (exporting) {
+        target = readPath(f_exportFile);
+    } else {
+        target = readPath(f_saveFile);
+        writePath(f_exportFile, target);
+    }
+    const std::string ext = extensionOf(target);
+    const bool jpg = ext == ".jpg";
+    const bool png = ext == ".png";
+    const std::string path = ofToDataPath(target);
+    const std::string comment = backgroundComment();
+    const bool artworkAlpha = f_alphaBCG == 1;
+    const std::size_t count = std::size_t(artworkImage.getWidth()) * std::size_t(artworkImage.getHeight());
+
+    bool written = false;
+    scratchImage.setUseTexture(false);
+    if (f_alphaBCGsave == 1) {
+        const Comment kind = png ? Comment::Png : Comment::None;
+        if (artworkAlpha) {
+            scratchImage.clone(artworkImage);
+            if (scratchImage.isAllocated()) {
+                if (f_premultiAlpha) convertForStraightAlpha(scratchImage.getPixels(), count, f_bcgR + f_bcgG + f_bcgB > 382);
+                if (jpg) scratchImage.setImageType(OF_IMAGE_COLOR);
+                written = writePicture(scratchImage, path, jpg, kind, comment);
+            }
+            scratchImage.clear();
+        } else if (jpg) {
+            written = writePicture(artworkImage, path, true, kind, comment);
+        } else {
+            scratchImage.clone(artworkImage);
+            scratchImage.setImageType(OF_IMAGE_COLOR_ALPHA);
+            if (scratchImage.bpp == 32) written = writePicture(scratchImage, path, false, kind, comment);
+            scratchImage.clear();
+        }
+    } else {
+        const Comment kind = png ? Comment::Png : jpg ? Comment::Jpg : Comment::None;
+        if (artworkAlpha) {
+            scratchImage.clone(artworkImage);
+            scratchImage.setImageType(OF_IMAGE_COLOR);
+            if (scratchImage.bpp == 24) written = writePicture(scratchImage, path, jpg, kind, comment);
+            scratchImage.clear();
+        } else {
+            written = writePicture(artworkImage, path, jpg, kind, comment);
+        }
+    }
+    scratchPixels = nullptr;
+
+    setWindowName(readPath(f_saveFile));
+    f_showCursor = true;
+    if (!written)
+        infoBox("Could not save the picture to " + target, "Info");
+    else if (!exporting)
+        f_changedPicture = false;
+    finishWork(WORK_SAVE);
+}
+
+void corvelApp::setWindowName(const std::string& name) {
+    std::string base = name;
+    const std::string::size_type slash = name.rfind('/');
+    if (slash != std::string::npos && slash > 0) base = name.substr(slash + 1);
+    std::string title = base + " | " + ofToString(artworkWidth) + "x" + ofToString(artworkHeight) +
+                        (f_alphaBCGsave == 1 ? " pixels with alpha" : " pixels") +
+                        (f_preview != 0 ? " | HalfRes" : " | FullRes") + " | " +
+                        ofToString(static_cast<int>(f_scalez * 100 + 0.5f)) + "%";
+    windowTitle = title;
+    ofSetWindowTitle(title);
+}
