@@ -11,6 +11,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 
 #include "core/GlobalState.h"
 #include "core/corvelApp.h"
@@ -31,6 +33,13 @@ constexpr float kMaxColourScale = 8000.0f;
 inline int addSaturated(int acc, int v)  // v >= 0
 {
     return acc > INT_MAX - v ? INT_MAX : acc + v;
+}
+
+// acc + v added k times, saturating at the int range's top.
+inline int addRun(int acc, int v, int k)  // v >= 0, k >= 1
+{
+    const long long sum = (long long)acc + (long long)v * k;
+    return sum > INT_MAX ? INT_MAX : int(sum);
 }
 
 // trunc(acc + wt * v) in single precision, as the splat weights it; held at
@@ -100,6 +109,95 @@ inline void splat(const SplatTarget& t, int x16, int y16, int r, int g, int b)
             t.accB[p] = addWeighted(t.accB[p], wt, b);
         }
     }
+}
+
+// The sweep lines of one particle in fill mode, and the pixel each of
+// their points falls on (-1 off the artwork), index[q * kBatchStride + s]
+// for point q of line s. Lines are located eight at a time; the spare
+// lanes past the last line start at 0 and are never read.
+constexpr int kBatchLines = 400;   // 100 * Detail, at most
+constexpr int kBatchStride = 408;  // whole groups of eight lanes
+constexpr int kBatchPoints = 40;   // 10 * Detail, at most
+
+typedef float f32x8 __attribute__((vector_size(32)));
+typedef int i32x8 __attribute__((vector_size(32)));
+typedef unsigned u32x8 __attribute__((vector_size(32)));
+
+struct SweepBatch {
+    alignas(32) float x[kBatchStride] = {}, y[kBatchStride] = {}, dx[kBatchStride] = {}, dy[kBatchStride] = {};
+    float prevX[kBatchLines], prevY[kBatchLines];
+    int r[kBatchLines], g[kBatchLines], b[kBatchLines];
+    alignas(32) int index[kBatchPoints * kBatchStride];
+};
+
+// Each lane steps its own line exactly as the scalar Q = Q + D would and
+// truncates toward zero; lanes off the artwork are masked before the
+// conversion. The AVX2 build gives the same bits as the plain one.
+__attribute__((target_clones("avx2", "default")))
+void locateSweeps(SweepBatch& batch, int lines, int points, float wf, float hf, int w)
+{
+    const f32x8 zero = {};
+    const f32x8 wv = zero + wf, hv = zero + hf;
+    const u32x8 wu = (u32x8){} + unsigned(w);
+    const i32x8 off = (i32x8){} - 1;
+    for (int s = 0; s < lines; s += 8) {
+        f32x8 qx, qy, dqx, dqy;
+        std::memcpy(&qx, batch.x + s, sizeof qx);
+        std::memcpy(&qy, batch.y + s, sizeof qy);
+        std::memcpy(&dqx, batch.dx + s, sizeof dqx);
+        std::memcpy(&dqy, batch.dy + s, sizeof dqy);
+        int* out = batch.index + s;
+        for (int q = 0; q < points; ++q, out += kBatchStride) {
+            qx = qx + dqx;
+            qy = qy + dqy;
+            const i32x8 inside = (qx > zero) & (qx < wv) & (qy > zero) & (qy < hv);
+            const i32x8 cx = __builtin_convertvector(inside ? qx : zero, i32x8);
+            const i32x8 cy = __builtin_convertvector(inside ? qy : zero, i32x8);
+            const i32x8 p = (i32x8)((u32x8)cx + (u32x8)cy * wu);
+            const i32x8 v = inside ? p : off;
+            std::memcpy(out, &v, sizeof v);
+        }
+    }
+}
+
+// Adds the lines' colours to the pixels their points fall on, in drawing
+// order; a line starts only below the list limit. Neighbouring points of a
+// line mostly share a pixel: a run of k points adds k times the colour at
+// once, which gives the same sums (all positive, saturating) and the same
+// list (only a run's first point can find a zero sum).
+int accumulateSweeps(const SweepBatch& batch, int lines, int points, int* __restrict aR, int* __restrict aG,
+                     int* __restrict aB, int* __restrict list, int count)
+{
+    for (int s = 0; s < lines; ++s) {
+        if (count >= kListLimit) break;
+        const int r = batch.r[s], g = batch.g[s], b = batch.b[s];
+        const int* idx = batch.index + s;
+        int runPixel = idx[0], run = 1;
+        for (int q = 1; q <= points; ++q) {
+            const int p = q < points ? idx[q * kBatchStride] : -2;
+            if (p == runPixel) {
+                ++run;
+                continue;
+            }
+            if (runPixel >= 0) {
+                const int cr = aR[runPixel], cg = aG[runPixel], cb = aB[runPixel];
+                if (cr == 0 || cg == 0 || cb == 0) list[count++] = runPixel;
+                aR[runPixel] = addRun(cr, r, run);
+                aG[runPixel] = addRun(cg, g, run);
+                aB[runPixel] = addRun(cb, b, run);
+            }
+            runPixel = p;
+            run = 1;
+        }
+    }
+    return count;
+}
+
+SweepBatch& sweepBatch()
+{
+    static thread_local std::unique_ptr<SweepBatch> batch;
+    if (!batch) batch = std::make_unique<SweepBatch>();
+    return *batch;
 }
 
 // The running fade of the stroke and its end.
@@ -293,14 +391,12 @@ void corvelApp::paintStroke()
             strokeCounter -= pathSteps;
         }
     } else {
-        const int steps = int(pathSteps);  // s < pathSteps for whole s
+        const int steps = int(pathSteps);  // s < pathSteps for whole s: 100..400, a multiple of 4
         const int sweeps = int(sweepSteps);
         const float wf = float(w), hf = float(h);
         int* const list = touchedPixels;
         int count = touchedCount;
-        // The point at t of the previous particle's path: the B side of this
-        // particle's sweep lines is the A side of the particle before it.
-        float bx[400], by[400];
+        SweepBatch& batch = sweepBatch();
         bool haveB = false;
 
         for (int i = 2; i < partNum; ++i) {
@@ -317,6 +413,9 @@ void corvelApp::paintStroke()
             const float bx2 = particleX[j], by2 = particleY[j];
             const float bx3 = particleNewX[j], by3 = particleNewY[j];
 
+            // The particle's sweep lines in drawing order: start, step and
+            // colour of each. The B side of a line is the A side of the
+            // previous particle's line at the same t.
             for (int s = 0; s < steps; ++s) {
                 fade.step(fadeRate);
                 int r, g, b;
@@ -329,8 +428,8 @@ void corvelApp::paintStroke()
                     ax = curvePoint(ax0, ax1, ax2, ax3, t);
                     ay = curvePoint(ay0, ay1, ay2, ay3, t);
                     if (haveB) {
-                        qbx = bx[s];
-                        qby = by[s];
+                        qbx = batch.prevX[s];
+                        qby = batch.prevY[s];
                     } else {
                         qbx = curvePoint(bx0, bx1, bx2, bx3, t);
                         qby = curvePoint(by0, by1, by2, by3, t);
@@ -339,34 +438,29 @@ void corvelApp::paintStroke()
                     ax = ax1 + (ax2 - ax1) * t;
                     ay = ay1 + (ay2 - ay1) * t;
                     if (haveB) {
-                        qbx = bx[s];
-                        qby = by[s];
+                        qbx = batch.prevX[s];
+                        qby = batch.prevY[s];
                     } else {
                         qbx = bx1 + (bx2 - bx1) * t;
                         qby = by1 + (by2 - by1) * t;
                     }
                 }
-                bx[s] = ax;
-                by[s] = ay;
-
-                if (count >= kListLimit) continue;
-                float qx = ax, qy = ay;
-                const float dx = (qbx - ax) * sweepStepSize, dy = (qby - ay) * sweepStepSize;
-                for (int q = 0; q < sweeps; ++q) {
-                    qx = qx + dx;
-                    qy = qy + dy;
-                    if (qx > 0.0f && qx < wf && qy > 0.0f && qy < hf) {
-                        const int p = int(qx) + int(qy) * w;
-                        const int cr = aR[p], cg = aG[p], cb = aB[p];
-                        if (cr == 0 || cg == 0 || cb == 0) list[count++] = p;
-                        aR[p] = addSaturated(cr, r);
-                        aG[p] = addSaturated(cg, g);
-                        aB[p] = addSaturated(cb, b);
-                    }
-                }
+                batch.prevX[s] = ax;
+                batch.prevY[s] = ay;
+                batch.x[s] = ax;
+                batch.y[s] = ay;
+                batch.dx[s] = (qbx - ax) * sweepStepSize;
+                batch.dy[s] = (qby - ay) * sweepStepSize;
+                batch.r[s] = r;
+                batch.g[s] = g;
+                batch.b[s] = b;
             }
             haveB = true;
-            touchedCount = count;
+
+            if (count < kListLimit) {
+                locateSweeps(batch, steps, sweeps, wf, hf, w);
+                count = accumulateSweeps(batch, steps, sweeps, aR, aG, aB, list, count);
+            }
             strokeCounter -= pathSteps;
         }
         touchedCount = count;
