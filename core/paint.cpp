@@ -113,8 +113,10 @@ inline void splat(const SplatTarget& t, int x16, int y16, int r, int g, int b)
 
 // The sweep lines of one particle in fill mode, and the pixel each of
 // their points falls on (-1 off the artwork), index[q * kBatchStride + s]
-// for point q of line s. Lines are located eight at a time; the spare
-// lanes past the last line start at 0 and are never read.
+// for point q of line s. Neighbouring points of a line mostly share a
+// pixel; runStart[s] marks with bit q each point whose pixel differs from
+// the point before it. Lines are located eight at a time; the spare lanes
+// past the last line start at 0 and are never read.
 constexpr int kBatchLines = 400;   // 100 * Detail, at most
 constexpr int kBatchStride = 408;  // whole groups of eight lanes
 constexpr int kBatchPoints = 40;   // 10 * Detail, at most
@@ -128,6 +130,7 @@ struct SweepBatch {
     float prevX[kBatchLines], prevY[kBatchLines];
     int r[kBatchLines], g[kBatchLines], b[kBatchLines];
     alignas(32) int index[kBatchPoints * kBatchStride];
+    alignas(32) unsigned runStartLow[kBatchStride], runStartHigh[kBatchStride];  // points 0..31, 32..39
 };
 
 // Each lane steps its own line exactly as the scalar Q = Q + D would and
@@ -146,6 +149,8 @@ void locateSweeps(SweepBatch& batch, int lines, int points, float wf, float hf, 
         std::memcpy(&qy, batch.y + s, sizeof qy);
         std::memcpy(&dqx, batch.dx + s, sizeof dqx);
         std::memcpy(&dqy, batch.dy + s, sizeof dqy);
+        i32x8 before = (i32x8){} - 2;  // no pixel: the first point starts a run
+        u32x8 low = {}, high = {};
         int* out = batch.index + s;
         for (int q = 0; q < points; ++q, out += kBatchStride) {
             qx = qx + dqx;
@@ -156,38 +161,40 @@ void locateSweeps(SweepBatch& batch, int lines, int points, float wf, float hf, 
             const i32x8 p = (i32x8)((u32x8)cx + (u32x8)cy * wu);
             const i32x8 v = inside ? p : off;
             std::memcpy(out, &v, sizeof v);
+            const u32x8 starts = (u32x8)(v != before) & ((u32x8){} + (1u << (q & 31)));
+            if (q < 32) low |= starts;
+            else high |= starts;
+            before = v;
         }
+        std::memcpy(batch.runStartLow + s, &low, sizeof low);
+        std::memcpy(batch.runStartHigh + s, &high, sizeof high);
     }
 }
 
 // Adds the lines' colours to the pixels their points fall on, in drawing
-// order; a line starts only below the list limit. Neighbouring points of a
-// line mostly share a pixel: a run of k points adds k times the colour at
-// once, which gives the same sums (all positive, saturating) and the same
-// list (only a run's first point can find a zero sum).
+// order; a line starts only below the list limit. A run of k points on one
+// pixel adds k times the colour at once, which gives the same sums (all
+// positive, saturating) and the same list (only a run's first point can
+// find a zero sum).
 int accumulateSweeps(const SweepBatch& batch, int lines, int points, int* __restrict aR, int* __restrict aG,
                      int* __restrict aB, int* __restrict list, int count)
 {
     for (int s = 0; s < lines; ++s) {
         if (count >= kListLimit) break;
         const int r = batch.r[s], g = batch.g[s], b = batch.b[s];
-        const int* idx = batch.index + s;
-        int runPixel = idx[0], run = 1;
-        for (int q = 1; q <= points; ++q) {
-            const int p = q < points ? idx[q * kBatchStride] : -2;
-            if (p == runPixel) {
-                ++run;
-                continue;
-            }
-            if (runPixel >= 0) {
-                const int cr = aR[runPixel], cg = aG[runPixel], cb = aB[runPixel];
-                if (cr == 0 || cg == 0 || cb == 0) list[count++] = runPixel;
-                aR[runPixel] = addRun(cr, r, run);
-                aG[runPixel] = addRun(cg, g, run);
-                aB[runPixel] = addRun(cb, b, run);
-            }
-            runPixel = p;
-            run = 1;
+        std::uint64_t starts = batch.runStartLow[s] | (std::uint64_t(batch.runStartHigh[s]) << 32);
+        while (starts != 0) {
+            const int q = __builtin_ctzll(starts);
+            starts &= starts - 1;
+            const int end = starts != 0 ? __builtin_ctzll(starts) : points;
+            const int p = batch.index[q * kBatchStride + s];
+            if (p < 0) continue;
+            const int cr = aR[p], cg = aG[p], cb = aB[p];
+            if (cr == 0 || cg == 0 || cb == 0) list[count++] = p;
+            const int run = end - q;
+            aR[p] = addRun(cr, r, run);
+            aG[p] = addRun(cg, g, run);
+            aB[p] = addRun(cb, b, run);
         }
     }
     return count;

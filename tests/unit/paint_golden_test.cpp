@@ -184,3 +184,14 @@ TEST_F(Golden, EraserAcrossAPaintedStroke)
     stroke(kPathFrames, kPathFrames, 0.0f, -8.0f);
     expectGolden("eraser_over_stroke", app->artworkImage);
 }
+
+TEST_F(Golden, FillDetail3AcrossTheTopLeftCorner)
+{
+    makeArtwork(240, 180, 0, 0, 0);
+    f_paintDetail = 3;
+    f_fadez = 0.0f;
+    f_opacityz = 12.0f;
+    f_perpixelz = COLOR_MODE_GRADIENT;
+    stroke(kPathFrames, 100, -70.0f, -60.0f);
+    expectGolden("fill_detail3_across_corner", app->artworkImage);
+}
