@@ -9,8 +9,8 @@
 // or saturation. The summary after the run prints each case against its
 // floor, and the default stroke on a 8000x6000 artwork against 800x600.
 //
-//   corvel_paint_bench                      full run
-//   corvel_paint_bench --benchmark_min_time=0.01   quick smoke run
+//   corvel_paint_bench            full run
+//   corvel_paint_bench --smoke    every case once over a few frames (CTest runs this)
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -40,6 +40,7 @@ const int kStrokePath[][2] = {
     {256, 152}, {243, 151}, {227, 151}, {210, 151}};
 constexpr int kStrokeFrames = sizeof(kStrokePath) / sizeof(kStrokePath[0]);
 constexpr int kWarmUpFrames = 25;  // the chain spreads before the button goes down
+int gFrameLimit = 1 << 30;         // --smoke: only the first frames of each stroke
 
 enum class Case { DefaultBrush, HeaviestBrush, Line300, Eraser200 };
 
@@ -86,13 +87,13 @@ Bench& benchFor(int w, int h) {
 std::vector<Point> eraserPath() {
     std::vector<Point> p;
     const double step = 2.0 * std::asin(50.0 / 250.0);
-    for (int k = 0; k < 40; ++k) p.push_back({float(400 + 250 * std::cos(k * step)), float(300 + 250 * std::sin(k * step))});
+    for (int k = 0; k < 40 && k < gFrameLimit; ++k) p.push_back({float(400 + 250 * std::cos(k * step)), float(300 + 250 * std::sin(k * step))});
     return p;
 }
 
 std::vector<Point> brushPath() {
     std::vector<Point> p;
-    for (int k = 0; k < kStrokeFrames; ++k) p.push_back({float(kStrokePath[k][0]), float(kStrokePath[k][1])});
+    for (int k = 0; k < kStrokeFrames && k < gFrameLimit; ++k) p.push_back({float(kStrokePath[k][0]), float(kStrokePath[k][1])});
     return p;
 }
 
@@ -473,6 +474,18 @@ void printSummary(const std::map<std::string, double>& ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::vector<char*> args;
+    std::string minTime = "--benchmark_min_time=0";
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--smoke") == 0) {
+            gFrameLimit = 4;
+            args.push_back(minTime.data());
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    argc = int(args.size());
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Collector collector;
