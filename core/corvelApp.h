@@ -151,7 +151,7 @@ public:
     bool eraserKernelBuilt = false;
     float eraserKernelSize = 0, eraserKernelOpacity = 0;
     void buildEraserKernel(float size, float opacity);
-    void eraserStamp(float size);  // one stamp at (eraserStampX, eraserStampY)
+    void eraserStamp();  // one stamp at (eraserStampX, eraserStampY)
     void eraserRestTest();
     // The opened picture's pixels when it is the reference for alpha and the
     // restore colour (opened picture, locked); null otherwise.

@@ -51,7 +51,7 @@ void corvelApp::buildEraserKernel(float size, float opacity)
     eraserKernelOpacity = opacity;
 }
 
-void corvelApp::eraserStamp(float)
+void corvelApp::eraserStamp()
 {
     const int w = artworkWidth, h = artworkHeight;
     unsigned char* const art = artworkPixels;
@@ -151,7 +151,7 @@ void corvelApp::eraseStroke()
             const float f = float(s) / steps;
             eraserStampX = truncCoord(float(truncCoord(lastX + (cx - lastX) * f)) - panX);
             eraserStampY = truncCoord(float(truncCoord(lastY + (cy - lastY) * f)) - panY);
-            eraserStamp(size);
+            eraserStamp();
         }
 
         // Only the changed box goes to the texture of the image on show.
