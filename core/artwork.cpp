@@ -184,7 +184,8 @@ bool writePicture(MyOfImage& img, const std::string& path, bool jpegRoad, Commen
 
 }  // namespace
 
-void corvelApp::defaultArtwork() {
+// The default artwork's size and background: 800 by 600, black, no alpha.
+void corvelApp::setDefaultSize() {
     f_sx = 800;
     f_sy = 600;
     artworkWidth = 800;
@@ -194,6 +195,10 @@ void corvelApp::defaultArtwork() {
     f_bcgB = 0;
     f_alphaBCG = 0;
     f_alphaBCGsave = 0;
+}
+
+void corvelApp::defaultArtwork() {
+    setDefaultSize();
     writePath(f_loadFile, kDefaultName);
     writePath(f_saveFile, kDefaultName);
     writePath(f_exportFile, kDefaultName);
@@ -293,15 +298,7 @@ void corvelApp::renewArtwork() {
         return;
     }
     infoBox("Could not allocate enough memory, changing to default settings.", kMemoryCaption);
-    f_sx = 800;
-    f_sy = 600;
-    artworkWidth = 800;
-    artworkHeight = 600;
-    f_bcgR = 0;
-    f_bcgG = 0;
-    f_bcgB = 0;
-    f_alphaBCG = 0;
-    f_alphaBCGsave = 0;
+    setDefaultSize();
     f_presetPreview = 0;
     f_preview = PREVIEW_FULLRES;
     f_autoPreview = 0;

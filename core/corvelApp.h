@@ -183,6 +183,7 @@ public:
     // The artwork's life: fallback after a failed allocation, background
     // estimate of an opened picture.
     void renewArtwork();
+    void setDefaultSize();
     void findBcgColor();
     // Branches of render(): the brush stroke and the eraser.
     void paintStroke();
