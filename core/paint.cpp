@@ -136,7 +136,15 @@ struct SweepBatch {
 // Each lane steps its own line exactly as the scalar Q = Q + D would and
 // truncates toward zero; lanes off the artwork are masked before the
 // conversion. The AVX2 build gives the same bits as the plain one.
-__attribute__((target_clones("avx2", "default")))
+// The choice between the two is made by the loader (an indirect function),
+// which runs before ThreadSanitizer's run time is ready: a TSan build keeps
+// the plain one only.
+#if defined(__SANITIZE_THREAD__)
+#define CORVEL_SWEEP_CLONES
+#else
+#define CORVEL_SWEEP_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+CORVEL_SWEEP_CLONES
 void locateSweeps(SweepBatch& batch, int lines, int points, float wf, float hf, int w)
 {
     const f32x8 zero = {};

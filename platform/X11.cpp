@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 
 #include <GL/glx.h>
@@ -31,11 +32,24 @@ int errorFilter(Display* d, XErrorEvent* e) {
     return gPreviousHandler ? gPreviousHandler(d, e) : 0;
 }
 
+// Atoms are interned once per connection: the foreground queries run every
+// frame.
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+    static std::mutex lock;
+    static xcb_connection_t* cachedFor = nullptr;
+    static std::map<std::string, xcb_atom_t> cache;
+    std::lock_guard<std::mutex> guard(lock);
+    if (cachedFor != c) {
+        cache.clear();
+        cachedFor = c;
+    }
+    auto it = cache.find(name);
+    if (it != cache.end()) return it->second;
     xcb_intern_atom_cookie_t ck = xcb_intern_atom(c, 0, (uint16_t)std::strlen(name), name);
     xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, ck, nullptr);
     xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
     std::free(r);
+    if (a != XCB_ATOM_NONE) cache[name] = a;
     return a;
 }
 

@@ -39,9 +39,10 @@ TEST_F(HandoffTest, EveryRaisedFlagIsServedAndSeesItsValue) {
     ASSERT_FALSE(served.empty());
     // The last value written is always served: a raise is never lost.
     EXPECT_EQ(served.back(), kRounds);
-    // Values are seen in order, and a flag raised several times before the
-    // engine looked is served once.
-    for (size_t i = 1; i < served.size(); ++i) EXPECT_LT(served[i - 1], served[i]);
+    // Values are never seen going back (a value stored after a raise may be
+    // seen by the serving of that raise and again by its own), and a flag
+    // raised several times before the engine looked is served once.
+    for (size_t i = 1; i < served.size(); ++i) ASSERT_LE(served[i - 1], served[i]);
     EXPECT_LE(served.size(), size_t(kRounds));
 }
 
