@@ -81,11 +81,10 @@ void corvelApp::draw() {
         ofEndShape(false);
     }
 
-    // A zoom change takes effect from the next frame's picture on.
-    if (f_centerTexture) {
-        centerTexture();
-        f_centerTexture = false;
-    }
+    // A zoom change takes effect from the next frame's picture on. The flag is
+    // taken before the change is applied, so a zoom command that arrives
+    // meanwhile is applied on the next frame.
+    if (takeFlag(f_centerTexture)) centerTexture();
 
     // Eraser cursor: a circle of 0.8 times the eraser radius.
     if (f_eraserz && f_showCursor) {

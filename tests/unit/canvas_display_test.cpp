@@ -153,6 +153,32 @@ TEST_F(CanvasDisplayTest, DrawAppliesAPendingZoomChangeOnce) {
     EXPECT_FLOAT_EQ(app->panX, x + 7) << "no zoom change pending, the view stays";
 }
 
+TEST_F(CanvasDisplayTest, AZoomCommandArrivingWhileTheLastIsAppliedIsKeptForTheNextFrame) {
+    // The panel's Zoom Out lands while the engine is applying the previous
+    // zoom change (here: while it retitles the canvas).
+    struct ZoomDuringRetitle : FakeCanvasWindow {
+        bool armed = true;
+        void setWindowTitle(const char*) override {
+            if (!armed) return;
+            armed = false;
+            f_scalezRangePos = 4;
+            raiseFlag(f_centerTexture);
+        }
+    } busyWindow;
+    ofSetupOpenGL(&busyWindow, busyWindow.width, busyWindow.height, OF_WINDOW);
+
+    f_scalez = 1.0f;
+    f_scalezRangePos = 3;
+    raiseFlag(f_centerTexture);
+    app->draw();
+    EXPECT_FLOAT_EQ(f_scalez, 0.7f);
+    EXPECT_TRUE(f_centerTexture) << "the second zoom command is still pending";
+    app->draw();
+    EXPECT_FLOAT_EQ(f_scalez, 0.5f);
+    EXPECT_FALSE(f_centerTexture);
+    ofSetupOpenGL(&window, window.width, window.height, OF_WINDOW);
+}
+
 TEST_F(CanvasDisplayTest, ThePreviewAveragesTwoByTwoBlocksIgnoringAlpha) {
     struct Case {
         int w, h;
