@@ -479,7 +479,10 @@ void corvelApp::saveArtwork() {
     const std::string ext = extensionOf(target);
     const bool jpg = ext == ".jpg";
     const bool png = ext == ".png";
-    const std::string path = ofToDataPath(target);
+    // Resolved once, to a full path: the writers below resolve the names
+    // they are given again, and a relative name would then go under "data/"
+    // twice.
+    const std::string path = ofToDataPath(target, true);
     const std::string comment = backgroundComment();
     const bool artworkAlpha = f_alphaBCG == 1;
     const std::size_t count = std::size_t(artworkImage.getWidth()) * std::size_t(artworkImage.getHeight());

@@ -191,6 +191,46 @@ TEST_F(ArtworkSaveTest, SaveClearsTheChangeMarkAndExportKeepsIt) {
         << "no temporary file is left behind";
 }
 
+TEST_F(ArtworkSaveTest, RelativeNamesAreTakenUnderTheDataFolder) {
+    fs::create_directory(dir / "data");
+    struct Case {
+        const char* name;
+        bool exporting;
+        const char* magick;
+        const char* comment;
+    } cases[] = {
+        {"rel.png", false, "PNG", "bRGB 1 2 3"},
+        {"rel.jpg", true, "JPEG", "bRGB 1 2 3"},
+        {"rel.bmp", false, "BMP3", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeArtwork(false);
+        boxes.clear();
+        f_changedPicture = true;
+        save(c.name, c.exporting);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_NE(f_changedPicture, !c.exporting);
+        const std::string file = path(std::string("data/") + c.name);
+        ASSERT_TRUE(fs::exists(file));
+        EXPECT_EQ(identify(file, "%m %w %h"), std::string(c.magick) + " 3 2");
+        EXPECT_EQ(identify(file, "%c"), c.comment);
+        EXPECT_FALSE(fs::exists(path(c.name)));
+    }
+    EXPECT_FALSE(fs::exists(dir / "data" / "data"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "data"), fs::directory_iterator()), 3)
+        << "no temporary file is left behind";
+
+    // Opened again by the same relative name, its comment gives the background.
+    f_bcgR = f_bcgG = f_bcgB = 0;
+    f_maxTextureSize = 4096;
+    writePath(f_loadFile, "rel.png");
+    requestWork(WORK_LOAD);
+    app->loadArtwork();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ((std::vector<int>{f_bcgR, f_bcgG, f_bcgB}), (std::vector<int>{1, 2, 3}));
+}
+
 TEST_F(ArtworkSaveTest, SaveOverAnExistingPictureReplacesIt) {
     makeArtwork(false);
     const std::string file = path("art.png");
