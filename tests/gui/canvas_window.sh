@@ -11,24 +11,25 @@ W=$(canvas_window) || fail "no canvas window appeared"
 sleep 1
 SW=$(xwininfo -root | awk '/Width:/ {print $2}')
 
-place() { wmctrl -i -r "$W" -e "0,$1,$2,-1,-1"; sleep 0.6; }
+place() { wmctrl -i -r "$W" -e "0,$1,$2,-1,-1"; }
 
 # The panel's home is (0, -2): a canvas dragged so that its left edge is 181
 # to 219 pixels right of the panel's and its top 1 to 39 pixels above it
 # snaps to (198, -21), right of the panel.
 place 400 300
-read -r X Y _ _ < <(frame_geometry "$W")
-[ "$X $Y" = "400 300" ] || fail "canvas at $X,$Y after a move to 400,300"
+wait_position "$W" "400 300" || fail "canvas at $X,$Y after a move to 400,300"
 place 205 -10
-read -r X Y _ _ < <(frame_geometry "$W")
-[ "$X $Y" = "198 -21" ] || fail "canvas at $X,$Y near the panel, expected the snap to 198,-21"
+wait_position "$W" "198 -21" || fail "canvas at $X,$Y near the panel, expected the snap to 198,-21"
 place 230 -10
+wait_position "$W" "230 -10" || fail "canvas at $X,$Y outside the snap zone, expected it to stay at 230,-10"
+sleep 1
 read -r X Y _ _ < <(frame_geometry "$W")
-[ "$X $Y" = "230 -10" ] || fail "canvas at $X,$Y outside the snap zone, expected it to stay at 230,-10"
+[ "$X $Y" = "230 -10" ] || fail "canvas moved to $X,$Y from outside the snap zone"
 
 # Maximised: docked right of the panel at x 201 and narrowed to the screen
 # width less 205, no longer in the maximised state.
 place 201 28
+wait_position "$W" "201 28" || fail "canvas at $X,$Y after a move to 201,28"
 wmctrl -i -r "$W" -b add,maximized_vert,maximized_horz
 sleep 1.5
 read -r X Y CW CH < <(frame_geometry "$W")

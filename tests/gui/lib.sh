@@ -71,6 +71,18 @@ frame_geometry() {
     echo "$((ax - l)) $((ay - t)) $w $h"
 }
 
+# Waits up to 5 seconds for a window's frame position to become "x y"
+# (the painter reacts on its next frames); sets X and Y to where it is.
+wait_position() {
+    local id=$1 want=$2 _w _h
+    for _ in $(seq 50); do
+        read -r X Y _w _h < <(frame_geometry "$id")
+        [ "$X $Y" = "$want" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Waits for the painter to end; sets RC to its exit code, or "running".
 wait_exit() {
     local secs=$1
