@@ -204,23 +204,26 @@ void corvelApp::defaultArtwork() {
     writePath(f_exportFile, kDefaultName);
     f_export = false;
     gSaveAs = false;
+    setDefaultColours();
+    newArtwork();
+}
+
+// The default basic colour and the keys of the default gradient.
+void corvelApp::setDefaultColours() {
     paletteBasicRadd = 244;
     paletteBasicGadd = 78;
     paletteBasicBadd = 21;
     paletteBasicH = 0.0417f;
     paletteBasicS = 0.908f;
     paletteBasicL = 0.521f;
-    {
-        std::lock_guard<std::mutex> lock(gPaletteLock);
-        const int keys[3][4] = {{0, 213, 25, 32}, {1500, 4, 167, 225}, {3200, 213, 25, 32}};
-        for (const auto& k : keys) {
-            paletteRadd[k[0]] = k[1];
-            paletteGadd[k[0]] = k[2];
-            paletteBadd[k[0]] = k[3];
-            paletteSet[k[0]] = 1;
-        }
+    std::lock_guard<std::mutex> lock(gPaletteLock);
+    const int keys[3][4] = {{0, 213, 25, 32}, {1500, 4, 167, 225}, {3200, 213, 25, 32}};
+    for (const auto& k : keys) {
+        paletteRadd[k[0]] = k[1];
+        paletteGadd[k[0]] = k[2];
+        paletteBadd[k[0]] = k[3];
+        paletteSet[k[0]] = 1;
     }
-    newArtwork();
 }
 
 void corvelApp::newArtwork() {

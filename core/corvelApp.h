@@ -184,6 +184,7 @@ public:
     // estimate of an opened picture.
     void renewArtwork();
     void setDefaultSize();
+    void setDefaultColours();
     void findBcgColor();
     // Branches of render(): the brush stroke and the eraser.
     void paintStroke();

@@ -35,14 +35,7 @@ protected:
         app->setupBrushParameters();
         f_opacityz = 40.0f;
         f_perpixelzTime = 3.0f;
-        paletteBasicRadd = 244;
-        paletteBasicGadd = 78;
-        paletteBasicBadd = 21;
-        std::memset(paletteSet, 0, sizeof paletteSet);
-        paletteSet[0] = paletteSet[1500] = paletteSet[3200] = 1;
-        paletteRadd[0] = 213, paletteGadd[0] = 25, paletteBadd[0] = 32;
-        paletteRadd[1500] = 4, paletteGadd[1500] = 167, paletteBadd[1500] = 225;
-        paletteRadd[3200] = 213, paletteGadd[3200] = 25, paletteBadd[3200] = 32;
+        app->setDefaultColours();
     }
 
     void frame(float mx, float my) {
