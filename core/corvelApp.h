@@ -137,6 +137,7 @@ public:
     float fadeRate = 0, gradientRate = 0, colourScale = 0;
     int paletteIndex = 0;  // palette entry of the current splat (gradient colour)
     void setRenderConstants(bool fill, int detail, float fade, float timing, float opacity, float zoom);
+    void uploadChangedBox(int minX, int minY, int maxX, int maxY, bool preview);
     // Splats one colour at (x16, y16), given in 1/16 pixel, into the
     // accumulation buffers and lists the pixels it reaches first.
     void drawPoint3(int x16, int y16, int r, int g, int b);

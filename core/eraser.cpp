@@ -158,16 +158,8 @@ void corvelApp::eraseStroke()
         const bool preview =
             f_preview.load(std::memory_order_relaxed) == 1 || f_autoPreview.load(std::memory_order_relaxed) == 1;
         if (eraseMaxX >= eraseMinX && eraseMaxY >= eraseMinY) {
-            if (preview) {
-                showColorRecalcEraser();
-                const int x0 = eraseMinX / 2, y0 = eraseMinY / 2;
-                int x1 = eraseMaxX / 2, y1 = eraseMaxY / 2;
-                if (x1 >= previewWidth) x1 = previewWidth - 1;
-                if (y1 >= previewHeight) y1 = previewHeight - 1;
-                if (x1 >= x0 && y1 >= y0) previewImage.updateRegion(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
-            } else {
-                artworkImage.updateRegion(eraseMinX, eraseMinY, eraseMaxX - eraseMinX + 1, eraseMaxY - eraseMinY + 1);
-            }
+            if (preview) showColorRecalcEraser();
+            uploadChangedBox(eraseMinX, eraseMinY, eraseMaxX, eraseMaxY, preview);
         }
     }
 

@@ -559,13 +559,18 @@ void corvelApp::composeTouched()
         if (y > maxY) maxY = y;
     }
 
-    // Only the changed rectangle goes to the texture of the image on show.
-    if (maxX < 0) return;
+    if (maxX >= 0) uploadChangedBox(minX, minY, maxX, maxY, preview);
+}
+
+// Only the changed box of the artwork (in artwork pixels, inclusive) goes to
+// the texture of the image on show: the preview's covering box, or the
+// artwork's own.
+void corvelApp::uploadChangedBox(int minX, int minY, int maxX, int maxY, bool preview) {
     if (preview) {
         const int x0 = minX / 2, y0 = minY / 2;
         int x1 = maxX / 2, y1 = maxY / 2;
-        if (x1 >= pw) x1 = pw - 1;
-        if (y1 >= ph) y1 = ph - 1;
+        if (x1 >= previewWidth) x1 = previewWidth - 1;
+        if (y1 >= previewHeight) y1 = previewHeight - 1;
         if (x1 >= x0 && y1 >= y0) previewImage.updateRegion(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
     } else {
         artworkImage.updateRegion(minX, minY, maxX - minX + 1, maxY - minY + 1);
