@@ -1,6 +1,4 @@
 // libFuzzer target: the PNG comment reader and writer on arbitrary files.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -9,22 +7,11 @@
 #include <string>
 
 #include "core/files/MetadataHandler.h"
+#include "scratch_file.h"
 
 namespace {
-// A memory-backed folder when there is one: the writers sync their file.
-std::string scratchFolder() { return ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp"; }
-const std::string& scratch() {
-    static const std::string path = scratchFolder() + "/corvel-fuzz-png-" + std::to_string(::getpid()) + ".png";
-    return path;
-}
-
-bool put(const std::uint8_t* data, std::size_t size) {
-    std::FILE* f = std::fopen(scratch().c_str(), "wb");
-    if (!f)
-        return false;
-    std::fwrite(data, 1, size, f);
-    return std::fclose(f) == 0;
-}
+const std::string& scratch() { return scratchFile(".png"); }
+bool put(const std::uint8_t* data, std::size_t size) { return putScratch(scratch(), data, size); }
 
 long fileSize() {
     std::FILE* f = std::fopen(scratch().c_str(), "rb");
