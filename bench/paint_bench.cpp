@@ -24,6 +24,7 @@
 
 #include "core/GlobalState.h"
 #include "core/corvelApp.h"
+#include "tests/unit/bare_artwork.h"
 #include "ofw/ofMath.h"
 
 namespace {
@@ -55,25 +56,9 @@ struct Bench {
     std::vector<Point> path;
 
     Bench(int width, int height) : app(std::make_unique<corvelApp>()), w(width), h(height) {
-        app->artworkImage.allocate(w, h, OF_IMAGE_COLOR);
-        app->artworkWidth = w;
-        app->artworkHeight = h;
-        app->artworkPixels = app->artworkImage.getPixels();
-        app->previewImage.allocate(w / 2, h / 2, OF_IMAGE_COLOR);
-        app->previewWidth = w / 2;
-        app->previewHeight = h / 2;
-        app->previewPixelCount = (w / 2) * (h / 2);
-        app->previewPixels = app->previewImage.getPixels();
-        const std::size_t n = std::size_t(w) * h;
-        app->accumR = static_cast<int*>(std::calloc(n, sizeof(int)));
-        app->accumG = static_cast<int*>(std::calloc(n, sizeof(int)));
-        app->accumB = static_cast<int*>(std::calloc(n, sizeof(int)));
+        attachBareArtwork(*app, w, h);
     }
-    ~Bench() {
-        std::free(app->accumR);
-        std::free(app->accumG);
-        std::free(app->accumB);
-    }
+    ~Bench() { freeBareArtwork(*app); }
 };
 
 Bench& benchFor(int w, int h) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/GlobalState.h"
+#include "bare_artwork.h"
 #include "core/corvelApp.h"
 
 class PaintTest : public ::testing::Test {
@@ -30,29 +31,13 @@ protected:
     void makeArtwork(int w, int h, int r, int g, int b, bool alpha = false, int a = 255) {
         freeBuffers();
         f_alphaBCG = alpha ? 1 : 0;
-        app->artworkImage.allocate(w, h, alpha ? OF_IMAGE_COLOR_ALPHA : OF_IMAGE_COLOR);
-        app->artworkWidth = w;
-        app->artworkHeight = h;
-        app->artworkPixels = app->artworkImage.getPixels();
-        app->previewImage.allocate(w / 2 > 0 ? w / 2 : 1, h / 2 > 0 ? h / 2 : 1, OF_IMAGE_COLOR);
-        app->previewWidth = w / 2;
-        app->previewHeight = h / 2;
-        app->previewPixelCount = (w / 2) * (h / 2);
-        app->previewPixels = app->previewImage.getPixels();
-        const std::size_t n = std::size_t(w) * h;
-        app->accumR = static_cast<int*>(std::calloc(n, sizeof(int)));
-        app->accumG = static_cast<int*>(std::calloc(n, sizeof(int)));
-        app->accumB = static_cast<int*>(std::calloc(n, sizeof(int)));
+        attachBareArtwork(*app, w, h, alpha);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) setPixel(x, y, r, g, b, a);
     }
 
     void freeBuffers() {
-        if (!app) return;
-        std::free(app->accumR);
-        std::free(app->accumG);
-        std::free(app->accumB);
-        app->accumR = app->accumG = app->accumB = nullptr;
+        if (app) freeBareArtwork(*app);
     }
 
     int bytes() const { return app->artworkImage.bpp / 8; }
