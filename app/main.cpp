@@ -1,6 +1,8 @@
 // Program entry: X11 is made thread-safe before anything opens a connection,
 // then the toolkit takes over and creates the application object.
 #include "core/Corvel1_0App.h"
+#include "panel/CorvelFrame.h"
+#include "platform/Platform.h"
 
 extern "C" int XInitThreads(void);  // from Xlib, declared here to keep its macros away from the toolkit
 
@@ -8,5 +10,7 @@ wxIMPLEMENT_APP_NO_MAIN(Corvel1_0App);
 
 int main(int argc, char** argv) {
     XInitThreads();
-    return wxEntry(argc, argv);
+    Corvel1_0App::panelFactory = [] { return new CorvelFrame(nullptr, -1); };
+    int rc = wxEntry(argc, argv);
+    return plat::exitCode(rc);
 }

@@ -8,7 +8,9 @@
 
 BaseApp* BaseApp::m_pInstance = nullptr;
 
-BaseApp::BaseApp() : wxThread(wxTHREAD_DETACHED), canvasWidth(960), canvasHeight(682 + 2 * f_borderHeight) {}
+// Joinable: the application object waits for the engine to finish before the
+// process ends.
+BaseApp::BaseApp() : wxThread(wxTHREAD_JOINABLE), canvasWidth(960), canvasHeight(682 + 2 * f_borderHeight) {}
 
 BaseApp* BaseApp::Instance() {
     if (!m_pInstance) m_pInstance = new BaseApp();
@@ -19,8 +21,7 @@ BaseApp* BaseApp::StartEngine(PanelLink* panel) {
     BaseApp* b = Instance();
     b->frame = panel;
     b->registerFrame();
-    b->Create();
-    b->Run();
+    if (b->Create() == wxTHREAD_NO_ERROR && b->Run() == wxTHREAD_NO_ERROR) b->started = true;
     return b;
 }
 
@@ -41,10 +42,30 @@ template <class F> void BaseApp::forward(F action) {
     plat::RunOnMainThread([panel, action] { action(panel); });
 }
 
+// For actions that may open a modal window (the save-file selector): posted
+// behind the earlier ones without waiting, so the canvas keeps running while
+// the window is open.
+template <class F> void BaseApp::post(F action) {
+    if (!frame) return;
+    PanelLink* panel = frame;
+    plat::PostToMainThread([panel, action] { action(panel); });
+}
+
+void BaseApp::StopAndWait() {
+    if (!m_pInstance || !m_pInstance->started) return;
+    m_pInstance->started = false;
+    m_pInstance->Wait();
+    // A joined thread's object is deleted, so the toolkit does not count it
+    // as a thread still running at exit.
+    MyOfAppGlutWindow::baseApp = nullptr;
+    delete m_pInstance;
+    m_pInstance = nullptr;
+}
+
 void BaseApp::NewDialog() { forward([](PanelLink* p) { p->NewDialog(); }); }
 void BaseApp::LoadDialog() { forward([](PanelLink* p) { p->LoadDialog(); }); }
-void BaseApp::Save() { forward([](PanelLink* p) { p->Save(); }); }
-void BaseApp::SaveAsDialog() { forward([](PanelLink* p) { p->SaveDialog(); }); }
+void BaseApp::Save() { post([](PanelLink* p) { p->Save(); }); }
+void BaseApp::SaveAsDialog() { post([](PanelLink* p) { p->SaveDialog(); }); }
 void BaseApp::SliderSize(int n) { forward([n](PanelLink* p) { p->SliderSize(n); }); }
 void BaseApp::SliderEraserSize(int n) { forward([n](PanelLink* p) { p->SliderEraserSize(n); }); }
 void BaseApp::ZoomPlusClick() { forward([](PanelLink* p) { p->ZoomPlusClick(); }); }

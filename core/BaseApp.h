@@ -46,8 +46,14 @@ public:
     PanelLink* frame = nullptr;            // set once before the thread runs
     int canvasWidth;
     int canvasHeight;
+    bool started = false;  // the thread runs and must be waited for
 
     static BaseApp* m_pInstance;
+
+    // Waits for the engine thread to end (after an exit request it leaves its
+    // loop) and deletes the thread object. Main thread, once the toolkit's
+    // loop has ended.
+    static void StopAndWait();
 
 protected:
     BaseApp();
@@ -55,4 +61,5 @@ protected:
 
 private:
     template <class F> void forward(F action);
+    template <class F> void post(F action);
 };

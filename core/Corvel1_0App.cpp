@@ -14,6 +14,8 @@ wxBEGIN_EVENT_TABLE(Corvel1_0App, wxApp)
     EVT_SET_FOCUS(Corvel1_0App::SetFocus)
 wxEND_EVENT_TABLE()
 
+std::function<wxFrame*()> Corvel1_0App::panelFactory;
+
 void setBorderValues(int frameMetric) {
     int width = frameMetric - 4;
     if (width <= 0) {
@@ -58,16 +60,25 @@ bool appKeyUp(int keyCode) {
 bool Corvel1_0App::OnInit() {
     plat::setToolkitRunning(true);
     wxInitAllImageHandlers();
+    plat::compactControlStyle();
     setBorderValues(plat::FrameMetric());
-    // The tool panel joins here; until then the engine starts without one and
-    // its forwarders do nothing.
-    BaseApp::StartEngine(frame);
+    // The panel's constructor starts the engine.
+    wxFrame* panel = panelFactory ? panelFactory() : nullptr;
+    if (!panel) return false;
+    frame = dynamic_cast<PanelLink*>(panel);
+    panel->Show(true);
+    SetTopWindow(panel);
     bFrame = true;
     return true;
 }
 
 int Corvel1_0App::OnExit() {
+    // However the main loop ended, the engine ends too: it starts no further
+    // frame, frees its buffers on its own thread and returns, and the process
+    // ends from here once it has.
+    plat::requestToolkitExit(0);
     plat::setToolkitRunning(false);
+    BaseApp::StopAndWait();
     return wxApp::OnExit();
 }
 

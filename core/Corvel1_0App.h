@@ -2,8 +2,11 @@
 // handles the key events no panel window took.
 #pragma once
 
+#include <functional>
+
 #include <wx/app.h>
 #include <wx/event.h>
+#include <wx/frame.h>
 
 class PanelLink;
 
@@ -17,6 +20,10 @@ public:
     void SetFocus(wxFocusEvent& event);
 
     PanelLink* frame = nullptr;  // the tool panel; never deleted
+
+    // Builds the tool panel (the program sets it before the toolkit starts,
+    // so that this layer needs no knowledge of the panel's class).
+    static std::function<wxFrame*()> panelFactory;
 
 private:
     wxDECLARE_EVENT_TABLE();

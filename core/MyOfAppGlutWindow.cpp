@@ -28,11 +28,13 @@ long MyOfAppGlutWindow::winProc(plat::WindowHandle hwnd, unsigned msg, long wpar
             int answer = plat::MessageBox("Do you want to save changes before closing?", "Info",
                                           plat::MB_YESNOCANCEL);
             if (answer == plat::ID_YES) {
+                // Marked first: the save runs on the main thread and may be
+                // cancelled there, which drops the mark again.
+                bCloseEvent.store(true, std::memory_order_release);
                 if (baseApp) {
                     baseApp->Save();
                     baseApp->SetCloseEvent(true);
                 }
-                bCloseEvent.store(true, std::memory_order_release);
                 return 0;
             }
             if (answer == plat::ID_NO) plat::ExitProcess(0);

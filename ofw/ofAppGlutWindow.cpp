@@ -95,6 +95,8 @@ void ofAppGlutWindow::frame(ofBaseApp* a) {
     for (int n = corvel_take_close_requests(); n > 0; --n) plat::SendMessage(xwindow, plat::WM_CLOSE);
     if (corvel_window_destroyed()) plat::SendMessage(xwindow, plat::WM_DESTROY);
 
+    if (plat::exitRequested()) return;
+
     glutMainLoopEvent();  // input and reshape callbacks
     a->update();
 
@@ -121,6 +123,14 @@ void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* a) {
     const auto loopStart = clock::now();
     const int loopStartFrame = frameNum;
     for (;;) {
+        if (plat::exitRequested()) {
+            // The program is ending: the application frees what it holds on
+            // this thread, the window goes, and the loop returns so that the
+            // thread can be joined.
+            ofExitCallback();
+            closeWindow();
+            return;
+        }
         if (!ofEnterFrame()) {
             // The process is ending on another thread: run nothing more.
             for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -140,6 +150,15 @@ void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* a) {
         double secs = std::chrono::duration<double>(clock::now() - loopStart).count();
         if (secs > 0) measuredFrameRate = float((frameNum - loopStartFrame) / secs);
     }
+}
+
+void ofAppGlutWindow::closeWindow() {
+    if (!glutWindowId) return;
+    // Stop using the display before it is closed.
+    plat::setEngineDisplay(nullptr, 0);
+    glutDestroyWindow(glutWindowId);
+    glutWindowId = 0;
+    glutExit();
 }
 
 void ofAppGlutWindow::hideCursor() { glutSetCursor(GLUT_CURSOR_NONE); }

@@ -39,6 +39,9 @@ public:
 
     // Ends the process as the framework does on request (exit code 0).
     static void exitApp();
+    // Destroys the window and closes the GLUT library's display (end of the
+    // loop, on the thread that created them).
+    void closeWindow();
 
     // One frame of the loop: window messages, input, update, draw, swap.
     void frame(ofBaseApp* app);

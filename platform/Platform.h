@@ -58,8 +58,20 @@ std::string WindowTitle(WindowHandle w);
 void ActivateWindow(WindowHandle w);
 // Width of the screen the canvas is on.
 int ScreenWidth();
-// Ends the process through the run-time library's exit (exit handlers run).
+// Ends the program with the exit code, from any thread. While the toolkit's
+// loop runs, the first code asked for is kept, the main loop is asked to end,
+// and the engine starts no further frame; the application object then waits
+// for the engine thread to finish (it frees its buffers on its own thread)
+// and the process ends with that code from the main thread, so that no two
+// threads tear the process down at once. The call returns: the caller leaves
+// its frame or handler. Without a toolkit loop (tests) the process exits at
+// once through the run-time library.
 void ExitProcess(int code);
+// An exit has been asked for; the code asked for first (fallback without one).
+bool exitRequested();
+int exitCode(int fallback);
+// The toolkit side of ExitProcess: false when no toolkit loop runs.
+bool requestToolkitExit(int code);
 // Opens a document or an address with the desktop's default program.
 void OpenWithDesktop(const std::string& pathOrUrl);
 
@@ -75,9 +87,21 @@ struct Services {
     std::function<void(const std::string&)> openWithDesktop;
     std::function<void(int)> exitProcess;
 };
+// Forgets an exit request (tests).
+void resetExitRequest();
 // Installs replacements; returns the previous set.
 Services setServices(const Services& s);
 Services currentServices();
+
+// ---- the toolkit's look -----------------------------------------------------
+// The panel was laid out for a desktop whose default font is 8 points and
+// whose buttons and sliders draw with a pixel or two of padding; this
+// desktop's theme uses a larger font and pads controls so much that a
+// 23-pixel button hides its label and a 22-pixel slider its track. Gives the
+// whole program that 8-point default and trims the padding of buttons and
+// sliders (main thread, once the toolkit runs). Without the theme library it
+// does nothing.
+void compactControlStyle();
 
 // ---- the toolkit's main thread -------------------------------------------
 // The application object reports when its event loop runs; until then (and
@@ -89,6 +113,9 @@ bool onMainThread();
 // main thread it runs at once. Returns false (fn not run) when no toolkit
 // loop runs or the process is shutting down.
 bool RunOnMainThread(const std::function<void()>& fn);
+// Posts fn to the main thread in call order (behind everything posted before)
+// without waiting for it. Returns false (fn not run) without a toolkit loop.
+bool PostToMainThread(const std::function<void()>& fn);
 // Releases every thread waiting on the main thread (message boxes answer as
 // without a toolkit, RunOnMainThread returns false): called when the process
 // exit begins, so that no thread waits on a main thread that is gone.

@@ -65,6 +65,7 @@ void Sleep(unsigned milliseconds) {
 
 void ExitProcess(int code) {
     if (auto f = currentServices().exitProcess) return f(code);
+    if (requestToolkitExit(code)) return;
     std::exit(code);
 }
 

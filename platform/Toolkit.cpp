@@ -9,6 +9,8 @@
 #include <mutex>
 #include <thread>
 
+#include <dlfcn.h>
+
 #include <wx/app.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -22,6 +24,9 @@ std::thread::id gMainThread;
 
 std::mutex gHookLock;
 MessageBoxFn gHook;
+
+std::atomic<bool> gExitRequested{false};
+std::atomic<int> gExitCode{0};
 
 std::mutex gWaitLock;
 std::condition_variable gWaitCv;
@@ -87,6 +92,59 @@ bool RunOnMainThread(const std::function<void()>& fn) {
     std::unique_lock<std::mutex> lock(gWaitLock);
     gWaitCv.wait(lock, [&] { return done->load() || gCancelled.load(); });
     return done->load();
+}
+
+void compactControlStyle() {
+    // The theme library is already loaded by the toolkit; its functions are
+    // looked up rather than linked, as no development files of it are needed
+    // for anything else.
+    using NewFn = void* (*)();
+    using LoadFn = int (*)(void*, const char*, long, void**);
+    using ScreenFn = void* (*)();
+    using AddFn = void (*)(void*, void*, unsigned);
+    auto newProvider = (NewFn)dlsym(RTLD_DEFAULT, "gtk_css_provider_new");
+    auto load = (LoadFn)dlsym(RTLD_DEFAULT, "gtk_css_provider_load_from_data");
+    auto screen = (ScreenFn)dlsym(RTLD_DEFAULT, "gdk_screen_get_default");
+    auto add = (AddFn)dlsym(RTLD_DEFAULT, "gtk_style_context_add_provider_for_screen");
+    if (!newProvider || !load || !screen || !add || !screen()) return;
+    static const char css[] =
+        "* { font-family: Arial, sans-serif; font-size: 8pt; }\n"
+        "button { padding: 0px 2px; min-height: 0px; min-width: 0px; }\n"
+        "scale { padding: 0px; margin: 0px; min-height: 0px; }\n"
+        "scale trough { min-height: 4px; margin: 0px 6px; }\n"
+        "scale slider { min-height: 12px; min-width: 12px; margin: -5px; }\n";
+    void* provider = newProvider();
+    if (!load(provider, css, -1, nullptr)) return;
+    add(screen(), provider, 600 /* application priority */);
+}
+
+bool PostToMainThread(const std::function<void()>& fn) {
+    if (!toolkitRunning() || !wxTheApp) return false;
+    wxTheApp->CallAfter([fn] { fn(); });
+    return true;
+}
+
+bool requestToolkitExit(int code) {
+    if (!toolkitRunning() || !wxTheApp) return false;
+    bool first = !gExitRequested.exchange(true);
+    if (first) gExitCode = code;
+    // The main loop ends on the main thread; from the engine thread the
+    // request is posted there.
+    if (onMainThread()) {
+        if (wxTheApp->IsMainLoopRunning()) wxTheApp->ExitMainLoop();
+    } else {
+        wxTheApp->CallAfter([] { wxTheApp->ExitMainLoop(); });
+    }
+    return true;
+}
+
+bool exitRequested() { return gExitRequested; }
+
+int exitCode(int fallback) { return gExitRequested ? gExitCode.load() : fallback; }
+
+void resetExitRequest() {
+    gExitRequested = false;
+    gExitCode = 0;
 }
 
 MessageBoxFn setMessageBoxHook(MessageBoxFn fn) {

@@ -13,7 +13,7 @@ ctest --test-dir build --output-on-failure -j "$JOBS"
 
 echo "== unit tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVEL_SANITIZE=address > /dev/null
-cmake --build build-asan --target corvel_unit_tests
+cmake --build build-asan --target corvel_unit_tests corvel_panel_tests
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE "gui|fuzz"
 

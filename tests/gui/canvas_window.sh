@@ -13,13 +13,14 @@ SW=$(xwininfo -root | awk '/Width:/ {print $2}')
 
 place() { wmctrl -i -r "$W" -e "0,$1,$2,-1,-1"; }
 
-# The panel's home is (0, -2): a canvas dragged so that its left edge is 181
-# to 219 pixels right of the panel's and its top 1 to 39 pixels above it
-# snaps to (198, -21), right of the panel.
+# The panel stands at home, flush left of the canvas's start place (201, 28):
+# a canvas dropped near that place snaps back beside the panel.
+P=$(xdotool search --name '^Corvel Painter$' | head -n1) || fail "no panel window"
+wait_position "$P" "7 28" || fail "panel at $X,$Y, expected its home at 7,28"
 place 400 300
 wait_position "$W" "400 300" || fail "canvas at $X,$Y after a move to 400,300"
-place 205 -10
-wait_position "$W" "198 -21" || fail "canvas at $X,$Y near the panel, expected the snap to 198,-21"
+place 210 20
+wait_position "$W" "201 28" || fail "canvas at $X,$Y near the panel, expected the snap to 201,28"
 place 230 -10
 wait_position "$W" "230 -10" || fail "canvas at $X,$Y outside the snap zone, expected it to stay at 230,-10"
 sleep 1

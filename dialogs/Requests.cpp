@@ -1,0 +1,54 @@
+#include "dialogs/Requests.h"
+
+#include <deque>
+#include <utility>
+
+#include <wx/app.h>
+#include <wx/timer.h>
+
+#include "core/GlobalState.h"
+
+namespace {
+struct Waiting {
+    int code;
+    std::function<void()> storeValues;
+};
+std::deque<Waiting> gWaiting;
+
+// Stores the values, then the code, only while the word is idle.
+bool tryPost(const Waiting& w) {
+    if (workState() != WORK_IDLE) return false;
+    if (w.storeValues) w.storeValues();
+    int expected = WORK_IDLE;
+    return f_workState.compare_exchange_strong(expected, w.code, std::memory_order_acq_rel);
+}
+
+// Looks again every frame's time while something waits, so that a waiting
+// request goes out even when no other event wakes the main thread.
+class RetryTimer : public wxTimer {
+public:
+    void Notify() override {
+        serveRequests();
+        if (gWaiting.empty()) Stop();
+    }
+};
+RetryTimer* gTimer = nullptr;
+}  // namespace
+
+void postRequest(int code, std::function<void()> storeValues) {
+    Waiting w{code, std::move(storeValues)};
+    if (gWaiting.empty() && tryPost(w)) return;
+    gWaiting.push_back(std::move(w));
+    if (wxTheApp) {
+        if (!gTimer) gTimer = new RetryTimer;
+        if (!gTimer->IsRunning()) gTimer->Start(20);
+    }
+}
+
+void serveRequests() {
+    while (!gWaiting.empty() && tryPost(gWaiting.front())) gWaiting.pop_front();
+}
+
+bool requestsWaiting() { return !gWaiting.empty(); }
+
+void dropWaitingRequests() { gWaiting.clear(); }

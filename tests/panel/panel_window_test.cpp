@@ -1,0 +1,321 @@
+// The tool panel as it is built, its docking rules and its idle refresh.
+#include "PanelTestSupport.h"
+
+#include <wx/menu.h>
+
+#include "dialogs/AboutDialog.h"
+#include "dialogs/ExportDialog.h"
+#include "dialogs/GradientDialog.h"
+#include "dialogs/LoadDial.h"
+#include "dialogs/NewDial.h"
+#include "dialogs/SettingsDialog.h"
+
+namespace {
+
+using Panel = PanelTest;
+
+TEST_F(Panel, StartsWithTheTitleSizeStyleAndChoicesOfANewSession) {
+    EXPECT_EQ(panel->GetTitle(), "Corvel Painter");
+    EXPECT_EQ(panel->GetMinSize(), wxSize(194, 720));
+    EXPECT_EQ(panel->GetMaxSize(), wxSize(194, 720));
+    long style = panel->GetWindowStyleFlag();
+    EXPECT_TRUE(style & wxCAPTION);
+    EXPECT_TRUE(style & wxFRAME_NO_TASKBAR);
+    EXPECT_FALSE(style & wxRESIZE_BORDER);
+    EXPECT_FALSE(style & wxCLOSE_BOX);
+    EXPECT_FALSE(style & wxSYSTEM_MENU);
+
+    const std::vector<int> chosen{245, 180, 110}, notChosen{240, 240, 240};
+    EXPECT_EQ(rgbOf(panel->Button2->GetBackgroundColour()), chosen);         // Color
+    EXPECT_EQ(rgbOf(panel->Button6->GetBackgroundColour()), notChosen);      // Gradient
+    EXPECT_EQ(rgbOf(panel->Button5->GetBackgroundColour()), chosen);         // Lighten
+    EXPECT_EQ(rgbOf(panel->Button1->GetBackgroundColour()), notChosen);      // Darken
+    EXPECT_EQ(rgbOf(panel->ButtonBrush->GetBackgroundColour()), chosen);
+    EXPECT_EQ(rgbOf(panel->ButtonEraser->GetBackgroundColour()), notChosen);
+    EXPECT_EQ(rgbOf(panel->ButtonCorvel->GetBackgroundColour()), chosen);
+    EXPECT_EQ(rgbOf(panel->ButtonFill->GetBackgroundColour()), chosen);
+    EXPECT_EQ(rgbOf(panel->ButtonSmooth->GetBackgroundColour()), chosen);
+    EXPECT_EQ(panel->ButtonTextZoom->GetLabel(), "100%");
+
+    EXPECT_FALSE(panel->SliderStep->IsEnabled());
+    EXPECT_FALSE(panel->SliderEraserSizeCtrl->IsEnabled());
+    EXPECT_FALSE(panel->SliderEraserOpacity->IsEnabled());
+    EXPECT_TRUE(panel->SliderSizeCtrl->IsEnabled());
+
+    EXPECT_FALSE(panel->colourMode);
+    EXPECT_TRUE(panel->fillState);
+    EXPECT_TRUE(panel->smoothState);
+    EXPECT_EQ(rgbOf(panel->basicColour), (std::vector<int>{244, 78, 21}));
+    EXPECT_EQ(rgbOf(pictureColour(panel->BitmapButton1)), (std::vector<int>{244, 78, 21}));
+    EXPECT_EQ(rgbOf(pictureColour(panel->BitmapButton2)), (std::vector<int>{0, 0, 0}));
+    EXPECT_FALSE(bMove.load());
+    EXPECT_EQ(moveTo[1].load(), -2);
+}
+
+// Every slider: its start value, range and value text, as a table.
+TEST_F(Panel, SlidersStartAtTheirValuesWithTheirTexts) {
+    struct Row {
+        wxSlider* slider;
+        wxStaticText* text;
+        int value, min, max;
+        const char* name;
+    } rows[] = {
+        {panel->SliderColor, panel->StaticTextColor, 10, 0, 239, "ID_SLIDERCOLOR"},
+        {panel->SliderSaturation, panel->StaticTextSaturation, 218, 0, 240, "ID_SLIDERSATURATION"},
+        {panel->SliderLum, panel->StaticTextLum, 125, 0, 240, "ID_SLIDERLUM"},
+        {panel->SliderOpacity, panel->StaticTextOpacity, 30, 1, 100, "ID_SLIDEROPACITY"},
+        {panel->SliderSizeCtrl, panel->StaticTextSize, 100, 1, 300, "ID_SLIDERSIZE"},
+        {panel->SliderWidth, panel->StaticTextWidth, 4, 0, 10, "ID_SLIDERWIDTH"},
+        {panel->SliderStep, panel->StaticTextStep, 1, 1, 20, "ID_SLIDERSTEP"},
+        {panel->SliderSoft, panel->StaticText14, 85, 1, 100, "ID_SLIDERSOFT"},
+        {panel->SliderSpeed, panel->StaticTextSpeed, 90, 1, 100, "ID_SLIDERSPEED"},
+        {panel->SliderCenter, panel->StaticText15, 20, 0, 100, "ID_SLIDERCENTER"},
+        {panel->SliderFocus, panel->StaticTextFocus, 25, 0, 100, "ID_SLIDERFOCUS"},
+        {panel->SliderChaos, panel->StaticTextChaos, 70, 0, 100, "ID_SLIDERCHAOS"},
+        {panel->SliderNoise, panel->StaticTextNoise, 0, 0, 100, "ID_SLIDERNOISE"},
+        {panel->SliderDetail, panel->StaticTextDetail, 1, 1, 4, "ID_SLIDERDETAIL"},
+        {panel->SliderFade, panel->StaticTextFade, 1, 0, 10, "ID_SLIDERFADE"},
+        {panel->SliderEraserSizeCtrl, panel->StaticTextEraserSize, 35, 1, 200, "ID_SLIDERERASERSIZE"},
+        {panel->SliderEraserOpacity, panel->StaticTextEraserOpacity, 100, 1, 100, "ID_SLIDERERASEROPACITY"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.slider->GetValue(), r.value);
+        EXPECT_EQ(r.slider->GetMin(), r.min);
+        EXPECT_EQ(r.slider->GetMax(), r.max);
+        EXPECT_EQ(r.text->GetLabel(), wxString::Format("%i", r.value));
+        EXPECT_EQ(r.slider->GetName(), r.name);
+    }
+}
+
+TEST_F(Panel, MenusCarryTheirCommandsAndAccelerators) {
+    wxMenuBar* bar = panel->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetMenuCount(), 3u);
+    EXPECT_EQ(bar->GetMenuLabel(0), "&File");
+    EXPECT_EQ(bar->GetMenuLabel(1), "Tools");
+    EXPECT_EQ(bar->GetMenuLabel(2), "&Help");
+    struct Item {
+        long id;
+        const char* label;
+    } items[] = {
+        {wxID_NEW, "&New...\tCtrl-N"},
+        {CorvelFrame::idFileSaveAs, "&Save as...\tCtrl-Shift-S"},
+        {CorvelFrame::idFileQuit, "Quit"},
+        {CorvelFrame::ID_MENUTOOLPLUS, "Tool Size +\t]"},
+        {CorvelFrame::ID_MENUREDO, "Redo\tCtrl-Shift-Z"},
+        {CorvelFrame::ID_MENUZOOMIN, "Zoom In\t+"},
+        {CorvelFrame::ID_MENUITEMCLEARARTWORK, "Clear Artwork\tDelete"},
+        {wxID_HELP, "&Help\tF1"},
+        {CorvelFrame::idHelpAbout, "About Corvel"},
+    };
+    for (const Item& it : items) {
+        SCOPED_TRACE(it.label);
+        wxMenuItem* item = bar->FindItem(int(it.id));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetItemLabel(), it.label);
+    }
+}
+
+TEST_F(Panel, TheSixDialogsExistHiddenAsChildrenOfThePanel) {
+    wxWindow* dialogs[] = {panel->gradientDialog, panel->newDial,        panel->loadDial,
+                           panel->exportDialog,   panel->settingsDialog, panel->aboutDialog};
+    for (wxWindow* d : dialogs) {
+        ASSERT_NE(d, nullptr);
+        EXPECT_FALSE(d->IsShown());
+        EXPECT_EQ(d->GetParent(), panel);
+    }
+}
+
+TEST_F(Panel, EngineRequestsSetTheSizeSlidersWithoutRunningTheirHandlers) {
+    int before = f_PartNum;
+    panel->SliderSize(250);
+    EXPECT_EQ(panel->SliderSizeCtrl->GetValue(), 250);
+    EXPECT_EQ(panel->StaticTextSize->GetLabel(), "250");
+    EXPECT_EQ(f_PartNum.load(), before);
+    panel->SliderEraserSize(7);
+    EXPECT_EQ(panel->SliderEraserSizeCtrl->GetValue(), 7);
+    EXPECT_EQ(panel->StaticTextEraserSize->GetLabel(), "7");
+}
+
+// ---- docking ----------------------------------------------------------------
+
+// Positions in the docking coordinates, no frame borders. Each case gives
+// the canvas position it is tested against.
+TEST_F(Panel, MoveZonesSnapHomeOrBesideTheCanvas) {
+    struct Case {
+        int baseX, baseY, x, y;
+        bool snaps;
+        int toX, toY;
+    } cases[] = {
+        {900, 600, 19, 69, true, 0, -2},    // home zone corners
+        {900, 600, -19, 31, true, 0, -2},
+        {201, 28, 0, 40, true, 0, -2},
+        {201, 28, 10, 60, true, 0, -2},
+        {900, 600, 20, 69, false, 0, 0},    // one right of the home zone
+        {900, 600, 19, 70, false, 0, 0},    // one below
+        {201, 28, -10, 30, true, 0, -3},    // misses home (y), lies beside the canvas
+        {500, 300, 500 - 181, 300 + 1, true, 299, 269},   // dx 181, dy -1
+        {500, 300, 500 - 219, 300 + 39, true, 299, 269},  // dx 219, dy -39
+        {500, 300, 500 - 180, 300 + 20, false, 0, 0},     // dx 180
+        {500, 300, 500 - 220, 300 + 20, false, 0, 0},     // dx 220
+        {500, 300, 500 - 200, 300 + 0, false, 0, 0},      // dy 0
+        {500, 300, 500 - 200, 300 + 40, false, 0, 0},     // dy -40
+        {201, 28, -18, 67, true, 0, -2},    // dx 219, dy -39 and home: home wins
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "(" << c.x << ", " << c.y << ")");
+        gBasePositionX = c.baseX;
+        gBasePositionY = c.baseY;
+        bMove = false;
+        moveTo[0] = 1234;
+        moveTo[1] = 1234;
+        panel->dockingMove(c.x, c.y);
+        EXPECT_EQ(gGuiPositionX.load(), c.x);
+        EXPECT_EQ(gGuiPositionY.load(), c.y);
+        EXPECT_EQ(bMove.load(), c.snaps);
+        if (c.snaps) {
+            EXPECT_EQ(moveTo[0].load(), c.toX);
+            EXPECT_EQ(moveTo[1].load(), c.toY);
+        }
+    }
+}
+
+TEST_F(Panel, MoveZonesWithFrameBorders) {
+    f_borderWidth = 1;
+    f_borderHeight = 1;
+    gBasePositionX = 300;
+    gBasePositionY = 100;
+    panel->dockingMove(0, 50);
+    EXPECT_EQ(moveTo[0].load(), 4);
+    EXPECT_EQ(moveTo[1].load(), 4);
+    panel->dockingMove(100, 110);  // dx 200, dy -10
+    EXPECT_TRUE(bMove.load());
+    EXPECT_EQ(moveTo[0].load(), 300 - 3 + 3 - 201);
+    EXPECT_EQ(moveTo[1].load(), 100 + 6 - 31);
+}
+
+TEST_F(Panel, AMoveOutsideBothZonesCancelsAPendingRequest) {
+    gBasePositionX = 201;
+    gBasePositionY = 28;
+    moveTo[0] = 0;
+    moveTo[1] = -2;
+    bMove = true;  // asked for by the engine
+    panel->dockingMove(600, 500);
+    EXPECT_FALSE(bMove.load());
+}
+
+// The conversions make a panel docked by the rules stand flush left of the
+// canvas: its reported position then lies in the canvas zone again, so the
+// canvas side does not move it either.
+TEST_F(Panel, ADockedPanelStandsFlushLeftOfTheCanvas) {
+    int canvasX = 400, canvasY = 300;
+    int targetX = canvasX - 201, targetY = canvasY - 31;  // the rule's place beside the canvas
+    panel->moveToPanelPosition(targetX, targetY);
+    wxPoint outer = panel->GetPosition();
+    EXPECT_EQ(outer.x + 194, canvasX);
+    EXPECT_EQ(outer.y, canvasY - 1);
+    int x = panel->dockingX(outer.x), y = panel->dockingY(outer.y);
+    int dx = canvasX - x, dy = canvasY - y;
+    EXPECT_TRUE(dx >= 181 && dx <= 219 && dy >= -39 && dy <= -1) << dx << " " << dy;
+    // The canvas side's place right of the panel: (x + 198, y - 19).
+    EXPECT_EQ(x + 198, canvasX);
+    // Home: flush left of the canvas's start place (201, 28).
+    panel->moveToPanelPosition(0, -2);
+    EXPECT_EQ(panel->GetPosition(), wxPoint(201 - 194, 28));
+}
+
+// ---- idle refresh -----------------------------------------------------------
+
+TEST_F(Panel, IdleCarriesOutAPendingMoveOnce) {
+    moveTo[0] = 0;
+    moveTo[1] = -2;
+    bMove = true;
+    panel->idleWork();
+    EXPECT_FALSE(bMove.load());
+    EXPECT_EQ(panel->GetPosition(), wxPoint(7, 28));
+}
+
+TEST_F(Panel, IdleRefreshAfterANewArtwork) {
+    struct Case {
+        int preset;
+        int r, g, b;
+        const char* zoom;
+        bool lighten;
+    } cases[] = {
+        {0, 0, 0, 0, "100%", true},
+        {1, 255, 255, 255, "50%", false},
+        {0, 200, 100, 79, "100%", true},  // sum 379: lighten
+        {0, 200, 100, 80, "100%", false}, // sum 380: the engine chose darken
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        f_presetPreview = c.preset;
+        f_bcgR = c.r;
+        f_bcgG = c.g;
+        f_bcgB = c.b;
+        f_additive = c.lighten;
+        f_setPalette = false;
+        f_newArtwork = true;
+        panel->idleWork();
+        EXPECT_FALSE(f_newArtwork.load());
+        EXPECT_TRUE(f_setPalette.load());
+        EXPECT_EQ(panel->ButtonTextZoom->GetLabel(), c.zoom);
+        EXPECT_EQ(rgbOf(pictureColour(panel->BitmapButton2)), (std::vector<int>{c.r, c.g, c.b}));
+        const std::vector<int> chosen{245, 180, 110}, notChosen{240, 240, 240};
+        EXPECT_EQ(rgbOf(panel->Button5->GetBackgroundColour()), c.lighten ? chosen : notChosen);
+        EXPECT_EQ(rgbOf(panel->Button1->GetBackgroundColour()), c.lighten ? notChosen : chosen);
+    }
+}
+
+TEST_F(Panel, IdleWithNothingPendingChangesNothing) {
+    f_setPalette = false;
+    wxPoint before = panel->GetPosition();
+    panel->idleWork();
+    EXPECT_FALSE(f_setPalette.load());
+    EXPECT_EQ(panel->GetPosition(), before);
+    EXPECT_EQ(panel->ButtonTextZoom->GetLabel(), "100%");
+}
+
+// ---- requests ---------------------------------------------------------------
+
+TEST_F(Panel, ARequestMadeWhileAnotherIsPendingWaitsForIt) {
+    f_workState = WORK_SAVE;  // a save not yet served
+    int stored = 0;
+    postRequest(WORK_UNDO, [&] { stored = 1; });
+    EXPECT_EQ(f_workState.load(), WORK_SAVE);
+    EXPECT_EQ(stored, 0);
+    EXPECT_TRUE(requestsWaiting());
+    panel->idleWork();
+    EXPECT_EQ(f_workState.load(), WORK_SAVE);
+    f_workState = WORK_IDLE;  // the engine served the save
+    panel->idleWork();
+    EXPECT_EQ(f_workState.load(), WORK_UNDO);
+    EXPECT_EQ(stored, 1);
+    EXPECT_FALSE(requestsWaiting());
+}
+
+TEST_F(Panel, QuitAsksThePanelToClose) {
+    f_changedPicture = false;
+    selectMenu(panel, CorvelFrame::idFileQuit);
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_EQ(exits[0], 0);
+}
+
+// Without the undo picture the panel still opens, with an empty button.
+class PanelWithoutIcons : public PanelTest {
+protected:
+    void SetUp() override {
+        buildPanel = false;
+        PanelTest::SetUp();
+        std::filesystem::remove(dir / "data" / "undo.ico");
+        panel = new CorvelFrame(nullptr, -1);
+    }
+};
+
+TEST_F(PanelWithoutIcons, TheUndoButtonIsEmptyAndTheRedoButtonHasItsPicture) {
+    EXPECT_FALSE(panel->BitmapButtonUndo->GetBitmapLabel().IsOk());
+    EXPECT_TRUE(panel->BitmapButtonRedo->GetBitmapLabel().IsOk());
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Runs the panel tests under a private X server with a window manager.
+set -euo pipefail
+BIN=${1:?test program}
+shift
+WORK=$(mktemp -d /tmp/corvel-paneltest-XXXXXX)
+XVFB_PID=""
+WM_PID=""
+cleanup() {
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+exec 5> "$WORK/displayfd"
+Xvfb -displayfd 5 -screen 0 1600x1000x24 -nolisten tcp > "$WORK/xvfb.log" 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 100); do [ -s "$WORK/displayfd" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -n1 "$WORK/displayfd")"
+openbox > "$WORK/openbox.log" 2>&1 &
+WM_PID=$!
+for _ in $(seq 100); do wmctrl -m > /dev/null 2>&1 && break; sleep 0.1; done
+export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+"$BIN" "$@"
