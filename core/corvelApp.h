@@ -75,6 +75,9 @@ public:
     // Cursor colour over the artwork point (x, y): 0 (black) over light
     // pixels, 255 (white) over dark ones and outside the artwork.
     int cursorGrey(float x, float y) const;
+    // Grey of the one-pixel border around the artwork for the background
+    // colour (r, g, b): 70 around a light background, 185 around a dark one.
+    static int borderGrey(int r, int g, int b);
     // The eraser cursor's outline around the artwork point (cx, cy) for an
     // eraser of the given size: the chain of points, first to last.
     static void eraserOutline(float cx, float cy, float eraserSize, std::vector<float>& xs, std::vector<float>& ys);

@@ -30,6 +30,8 @@ int corvelApp::cursorGrey(float x, float y) const {
     return p[0] + p[1] + p[2] > kLightPixel ? 0 : 255;
 }
 
+int corvelApp::borderGrey(int r, int g, int b) { return r + g + b > kLightBackground ? 70 : 185; }
+
 void corvelApp::eraserOutline(float cx, float cy, float eraserSize, std::vector<float>& xs,
                               std::vector<float>& ys) {
     xs.clear();
@@ -56,7 +58,7 @@ void corvelApp::draw() {
     else artworkImage.draw(panX, panY);
 
     // One-pixel border just outside the picture.
-    const int grey = f_bcgR + f_bcgG + f_bcgB > kLightBackground ? 70 : 185;
+    const int grey = borderGrey(f_bcgR, f_bcgG, f_bcgB);
     ofSetColor(grey, grey, grey);
     ofBeginShape();
     ofVertex(panX - 0.25f, panY - 0.25f);

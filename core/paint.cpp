@@ -6,8 +6,12 @@
 //
 // The painted result depends on the single-precision arithmetic exactly as
 // written here (the order of the float operations, truncation toward zero,
-// the fade summed step by step). Speed-ups must keep every value identical;
-// the golden pictures in tests/golden catch a change.
+// the fade summed step by step). Speed-ups must keep every value identical.
+// The golden pictures in tests/golden pin the painted bytes, so they catch a
+// change that moves a pixel by a colour level; one that moves the sums by a
+// few accumulator units (a few 1/4096 of a level in line mode), such as a
+// sum taken in double, seldom moves a byte and passes them. The splat's
+// single-precision sum has a unit test of its own for that reason.
 #include <climits>
 #include <cmath>
 #include <cstdint>

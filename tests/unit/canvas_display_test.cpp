@@ -225,6 +225,18 @@ TEST_F(CanvasDisplayTest, CursorsAreBlackOverLightPixelsAndWhiteElsewhere) {
     EXPECT_EQ(app->cursorGrey(6, 5), 255);
 }
 
+TEST_F(CanvasDisplayTest, TheBorderIsDarkAroundALightBackgroundAndLightAroundADarkOne) {
+    // Light from a channel sum of 380 on, the same line that starts a new
+    // artwork in Darken.
+    struct Case {
+        int r, g, b, grey;
+    } cases[] = {
+        {0, 0, 0, 185},      {126, 126, 127, 185}, {255, 124, 0, 185},
+        {127, 127, 126, 70}, {0, 125, 255, 70},    {255, 255, 255, 70},
+    };
+    for (const Case& c : cases) EXPECT_EQ(corvelApp::borderGrey(c.r, c.g, c.b), c.grey) << c.r + c.g + c.b;
+}
+
 TEST_F(CanvasDisplayTest, TheEraserCursorIsACircleOfFourFifthsTheEraserRadius) {
     std::vector<float> xs, ys;
     corvelApp::eraserOutline(100, 50, 35, xs, ys);

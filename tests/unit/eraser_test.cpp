@@ -5,6 +5,9 @@
 // out from trunc(S + (C - S)*keep).
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "paint_support.h"
 
 namespace {
@@ -38,6 +41,42 @@ protected:
         app->cursorY = y + app->panY;
         app->eraseStroke();
     }
+    // The artwork opened from a w by h picture of (50, 60, 70, 80), locked.
+    void lockPicture(int w, int h) {
+        app->loadedImage.allocate(w, h, OF_IMAGE_COLOR_ALPHA);
+        app->loadedPixels = app->loadedImage.getPixels();
+        for (int i = 0; i < w * h; ++i) {
+            unsigned char* q = app->loadedPixels + i * 4;
+            q[0] = 50;
+            q[1] = 60;
+            q[2] = 70;
+            q[3] = 80;
+        }
+        app->pictureLoaded = true;
+        f_fixedLoadPic = true;
+    }
+};
+
+// A copy of n bytes between two guards of `mark`, so that a write past
+// either end shows even where the allocator would let it pass.
+class Guarded {
+public:
+    Guarded(const unsigned char* bytes, std::size_t n, unsigned char mark)
+        : store(n + 2 * kGuard, mark), n(n), mark(mark) {
+        std::memcpy(data(), bytes, n);
+    }
+    unsigned char* data() { return store.data() + kGuard; }
+    bool guardsIntact() const {
+        for (std::size_t i = 0; i < kGuard; ++i)
+            if (store[i] != mark || store[kGuard + n + i] != mark) return false;
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kGuard = 4096;
+    std::vector<unsigned char> store;
+    std::size_t n;
+    unsigned char mark;
 };
 
 }  // namespace
@@ -94,6 +133,73 @@ TEST_F(Eraser, StampsOnlyInsideTheArtwork)
     EXPECT_EQ(app->eraseMinY, 0);
     EXPECT_EQ(app->eraseMaxY, 5);
     EXPECT_EQ(ofImage::regionUploadCount(), regions + 1);
+}
+
+TEST_F(Eraser, StampOnTheLastColumnOrRowChangesNothingBeyondIt)
+{
+    // A stamp centred on the artwork's last column, last row or last pixel
+    // must change it exactly as the same stamp changes a larger artwork
+    // around it: nothing wraps round into the first pixels of the next row
+    // and nothing is written past the last row.
+    constexpr int W = 12, H = 9, M = 6;  // size 5 reaches 5 pixels; the margin holds the whole stamp
+    struct Kind {
+        const char* name;
+        bool alpha, locked;
+    };
+    const Kind kinds[] = {{"opaque", false, false}, {"transparent", true, false}, {"locked picture", true, true}};
+    struct Centre {
+        const char* name;
+        int x, y;
+    };
+    const Centre centres[] = {{"last column", W - 1, 4}, {"last row", 5, H - 1}, {"last pixel", W - 1, H - 1}};
+    f_bcgR = f_bcgG = f_bcgB = 0;
+
+    auto artwork = [&](const Kind& k, int w, int h) {
+        makeArtwork(w, h, 250, 250, 250, k.alpha, 255);
+        app->pictureLoaded = false;
+        f_fixedLoadPic = false;
+        if (k.locked) lockPicture(w, h);
+    };
+    auto at = [&](const Kind& k, int x, int y) { return k.alpha ? rgba(x, y) : rgb(x, y); };
+
+    for (const Kind& k : kinds) {
+        for (const Centre& c : centres) {
+            SCOPED_TRACE(std::string(k.name) + ", " + c.name);
+            artwork(k, W + 2 * M, H + 2 * M);
+            eraserAt(float(c.x + M), float(c.y + M), 5.0f, 1.0f);
+            app->eraseStroke();
+            std::vector<Px> expected;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) expected.push_back(at(k, x + M, y + M));
+
+            artwork(k, W, H);
+            const std::size_t n = std::size_t(W) * H * bytes();
+            Guarded pixels(app->artworkPixels, n, 0xA5);
+            app->artworkPixels = pixels.data();
+            // The picture's guard holds another value than the artwork's:
+            // erasing a guard byte towards an equal one would change nothing.
+            std::unique_ptr<Guarded> picture;
+            if (k.locked) {
+                picture = std::make_unique<Guarded>(app->loadedPixels, n, 0x3C);
+                app->loadedPixels = picture->data();
+            }
+            eraserAt(float(c.x), float(c.y), 5.0f, 1.0f);
+            app->eraseStroke();
+
+            int wrong = 0;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x)
+                    if (at(k, x, y) != expected[std::size_t(y) * W + x]) {
+                        if (wrong == 0)
+                            ADD_FAILURE() << "pixel (" << x << ", " << y << ") is not as the whole stamp leaves it";
+                        ++wrong;
+                    }
+            EXPECT_EQ(wrong, 0);
+            EXPECT_TRUE(pixels.guardsIntact()) << "written outside the artwork";
+            app->artworkPixels = app->artworkImage.getPixels();
+            app->loadedPixels = app->loadedImage.getPixels();
+        }
+    }
 }
 
 TEST_F(Eraser, AtRestItErasesOnce)
@@ -166,17 +272,7 @@ TEST_F(Eraser, LockedPictureIsBroughtBack)
     for (int startAlpha : {255, 50}) {
         SCOPED_TRACE(startAlpha);
         makeArtwork(30, 30, 250, 250, 250, true, startAlpha);
-        app->loadedImage.allocate(30, 30, OF_IMAGE_COLOR_ALPHA);
-        app->loadedPixels = app->loadedImage.getPixels();
-        for (int i = 0; i < 30 * 30; ++i) {
-            unsigned char* q = app->loadedPixels + i * 4;
-            q[0] = 50;
-            q[1] = 60;
-            q[2] = 70;
-            q[3] = 80;
-        }
-        app->pictureLoaded = true;
-        f_fixedLoadPic = true;
+        lockPicture(30, 30);
         eraserAt(15, 15, 5.0f, 1.0f);
         app->eraseStroke();
         // 50 + 200*0.01, 60 + 190*0.01, 70 + 180*0.01; alpha 0.33*(2+1+1) + 80.

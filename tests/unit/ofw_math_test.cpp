@@ -23,10 +23,24 @@ TEST(OfMath, MapIsLinearAndUnclamped) {
 }
 
 TEST(OfMath, MapComputesInSinglePrecision) {
-    // (v - inMin)/(inMax - inMin)*(outMax - outMin) + outMin, each step a float.
-    float v = 37, inMin = 1, inMax = 100, outMin = 0.05f, outMax = 0.5f;
-    float expected = (v - inMin) / (inMax - inMin) * (outMax - outMin) + outMin;
-    EXPECT_EQ(ofMap(v, inMin, inMax, outMin, outMax), expected);
+    // (v - inMin)/(inMax - inMin)*(outMax - outMin) + outMin, each step
+    // rounded to a float. Slider mappings chosen where that ends one float
+    // away from the same sum taken in double and rounded once at the end.
+    struct Case {
+        float v, inMin, inMax, outMin, outMax, expected;
+    } cases[] = {
+        {6, 1, 300, 2, 300, 0x1.beee04p+2f},
+        {15, 1, 100, 0.1f, 0.97f, 0x1.c8c41cp-3f},
+        {5, 0, 100, 0.001f, 4, 0x1.9b8baep-3f},
+        {25, 1, 100, 1, 0.002f, 0x1.842084p-1f},
+    };
+    for (const Case& c : cases) {
+        const double inDouble =
+            (double(c.v) - c.inMin) / (double(c.inMax) - c.inMin) * (double(c.outMax) - c.outMin) + c.outMin;
+        ASSERT_NE(float(inDouble), c.expected) << "the case tells the two precisions apart";
+        EXPECT_EQ(ofMap(c.v, c.inMin, c.inMax, c.outMin, c.outMax), c.expected)
+            << c.v << " in " << c.inMin << ".." << c.inMax << " to " << c.outMin << ".." << c.outMax;
+    }
 }
 
 TEST(OfMath, ClampRangeAndDistance) {

@@ -94,6 +94,32 @@ TEST_F(Renderer, SplatSumsSaturateAndStopAtTheListLimit)
     EXPECT_EQ(app->accumR[33], 5);
 }
 
+TEST_F(Renderer, SplatSumsAreTakenInSinglePrecision)
+{
+    // trunc(float(acc) + wt*float(channel)): the channel and the sum are
+    // rounded to a float before the truncation. Each case ends one unit
+    // away from the exact sum, which a sum in double or in fixed point
+    // would give.
+    struct Case {
+        const char* name;
+        int before, x16, channel, after;
+    } cases[] = {
+        {"weight 255/256 of 1 on 65537 rounds up", 65537, 17, 1, 65538},
+        {"a channel past 2^24 loses its last bit", 0, 16, 16777217, 16777216},
+        {"a sum past 2^24 loses its last bit", 16777217, 16, 2, 16777218},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeArtwork(10, 10, 0, 0, 0);
+        app->touchedCount = 0;
+        app->accumR[11] = c.before;
+        const float wt = 1.0f - float((c.x16 - 16) * (c.x16 - 16)) / 256.0f;
+        ASSERT_NE(int(double(c.before) + double(wt) * c.channel), c.after) << "the case tells the precisions apart";
+        app->drawPoint3(c.x16, 16, c.channel, 0, 0);
+        EXPECT_EQ(app->accumR[11], c.after);
+    }
+}
+
 TEST_F(Renderer, RestingParticleInLineModePaintsTwoBoostedSplats)
 {
     for (bool spline : {false, true}) {

@@ -212,6 +212,33 @@ TEST_F(UndoRingTest, NewArtworkBuffersStartFromTheShownPicture) {
     EXPECT_EQ(shown(), 200);
 }
 
+TEST_F(UndoRingTest, BackgroundBrightnessChoosesLightenOrDarken) {
+    // A background whose channels sum to 379 or less starts in Lighten, one
+    // of 380 or more in Darken, whatever mode was on before; the painted
+    // colour is the form of the chosen mode.
+    struct Case {
+        int r, g, b;
+        bool lighten;
+    } cases[] = {
+        {126, 126, 127, true}, {127, 127, 126, false}, {255, 124, 0, true}, {0, 125, 255, false},
+    };
+    paletteBasicRadd = 200;
+    paletteBasicGadd = 40;
+    paletteBasicBadd = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.r + c.g + c.b);
+        app->clearMemoryLoad();
+        f_bcgR = c.r;
+        f_bcgG = c.g;
+        f_bcgB = c.b;
+        f_additive = !c.lighten;
+        makeRing(2);
+        EXPECT_EQ(f_additive, c.lighten);
+        EXPECT_EQ(paletteBasicR, c.lighten ? paletteBasicRadd : paletteBasicRsub);
+        EXPECT_EQ(paletteBasicB, c.lighten ? paletteBasicBadd : paletteBasicBsub);
+    }
+}
+
 TEST_F(UndoRingTest, FailedAllocationIsRecordedAndFreedExactly) {
     const int n = 4;
     // Allocations in order: red, green, blue accumulation buffer, the step
