@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,8 +148,12 @@ bool writePicture(MyOfImage& img, const std::string& path, bool jpegRoad, Commen
                   const std::string& commentText) {
     std::vector<unsigned char> bytes;
     if (!(jpegRoad ? img.encodeJpg(path, 99, bytes) : img.encodeImage(path, bytes))) return false;
-    if (comment == Comment::Png && !MetadataHandler::InsertCommentPng(bytes, commentText.c_str())) return false;
-    if (comment == Comment::Jpg && !MetadataHandler::InsertCommentJpg(bytes, commentText.c_str())) return false;
+    try {
+        if (comment == Comment::Png && !MetadataHandler::InsertCommentPng(bytes, commentText.c_str())) return false;
+        if (comment == Comment::Jpg && !MetadataHandler::InsertCommentJpg(bytes, commentText.c_str())) return false;
+    } catch (const std::bad_alloc&) {
+        return false;  // no room for the file with its comment: a failed save like any other
+    }
     return plat::ReplaceFile(path, bytes.data(), bytes.size());
 }
 

@@ -39,39 +39,32 @@ struct Fault {
 // to need several write calls.
 inline std::vector<Fault> allFaults() {
     std::vector<Fault> f;
-    f.push_back({"first write fails", Outcome::Fails, 1});
-    f.push_back({"second write fails", Outcome::Fails, 2});
-    Fault full0{"disk full from the start", Outcome::Fails};
-    full0.fullAt = 0;
-    f.push_back(full0);
-    Fault fullHalf{"disk full half way", Outcome::Fails};
-    fullHalf.fullAt = 0.5;
-    f.push_back(fullHalf);
-    Fault fullLast{"disk full one byte short", Outcome::Fails};
-    fullLast.fullAt = 1;
-    fullLast.fullShortBy = 1;
-    f.push_back(fullLast);
-    Fault fbig{"file size limit on the second write", Outcome::Fails, 2, EFBIG};
-    f.push_back(fbig);
-    Fault shorts{"short writes only", Outcome::Succeeds};
-    shorts.shortWrites = true;
-    f.push_back(shorts);
-    Fault shortsFull{"short writes, then the disk is full", Outcome::Fails};
-    shortsFull.shortWrites = true;
-    shortsFull.fullAt = 0.75;
-    f.push_back(shortsFull);
-    Fault sync{"sync fails", Outcome::Fails};
-    sync.failSync = true;
-    f.push_back(sync);
-    Fault close{"close fails", Outcome::Fails};
-    close.failClose = true;
-    f.push_back(close);
-    Fault rename{"rename fails", Outcome::Fails};
-    rename.failRename = true;
-    f.push_back(rename);
-    Fault folder{"folder sync fails", Outcome::ReplacedButReported};
-    folder.failFolderSync = true;
-    f.push_back(folder);
+    auto add = [&f](const char* name, Outcome outcome, auto set) {
+        Fault fault{name, outcome};
+        set(fault);
+        f.push_back(fault);
+    };
+    add("first write fails", Outcome::Fails, [](Fault& x) { x.failWriteAt = 1; });
+    add("second write fails", Outcome::Fails, [](Fault& x) { x.failWriteAt = 2; });
+    add("disk full from the start", Outcome::Fails, [](Fault& x) { x.fullAt = 0; });
+    add("disk full half way", Outcome::Fails, [](Fault& x) { x.fullAt = 0.5; });
+    add("disk full one byte short", Outcome::Fails, [](Fault& x) {
+        x.fullAt = 1;
+        x.fullShortBy = 1;
+    });
+    add("file size limit on the second write", Outcome::Fails, [](Fault& x) {
+        x.failWriteAt = 2;
+        x.error = EFBIG;
+    });
+    add("short writes only", Outcome::Succeeds, [](Fault& x) { x.shortWrites = true; });
+    add("short writes, then the disk is full", Outcome::Fails, [](Fault& x) {
+        x.shortWrites = true;
+        x.fullAt = 0.75;
+    });
+    add("sync fails", Outcome::Fails, [](Fault& x) { x.failSync = true; });
+    add("close fails", Outcome::Fails, [](Fault& x) { x.failClose = true; });
+    add("rename fails", Outcome::Fails, [](Fault& x) { x.failRename = true; });
+    add("folder sync fails", Outcome::ReplacedButReported, [](Fault& x) { x.failFolderSync = true; });
     return f;
 }
 
@@ -103,39 +96,15 @@ public:
             if (put > 0) written_ += put;
             return put;
         };
-        ops.syncFile = [this](int fd) {
-            calls.push_back("syncFile");
-            if (fault_.failSync) {
-                errno = EIO;
-                return -1;
-            }
-            return ::fsync(fd);
-        };
+        ops.syncFile = [this](int fd) { return injected("syncFile", fault_.failSync) ? -1 : ::fsync(fd); };
         ops.close = [this](int fd) {
-            calls.push_back("close");
-            const int r = ::close(fd);
-            if (fault_.failClose) {
-                errno = EIO;
-                return -1;
-            }
-            return r;
+            const int r = ::close(fd);  // closed whatever the answer
+            return injected("close", fault_.failClose) ? -1 : r;
         };
         ops.rename = [this](const char* from, const char* to) {
-            calls.push_back("rename");
-            if (fault_.failRename) {
-                errno = EIO;
-                return -1;
-            }
-            return ::rename(from, to);
+            return injected("rename", fault_.failRename) ? -1 : ::rename(from, to);
         };
-        ops.syncFolder = [this](int fd) {
-            calls.push_back("syncFolder");
-            if (fault_.failFolderSync) {
-                errno = EIO;
-                return -1;
-            }
-            return ::fsync(fd);
-        };
+        ops.syncFolder = [this](int fd) { return injected("syncFolder", fault_.failFolderSync) ? -1 : ::fsync(fd); };
         previous_ = plat::setFileOps(ops);
     }
     ~Injector() { plat::setFileOps(previous_); }
@@ -145,6 +114,13 @@ public:
     std::vector<std::string> calls;
 
 private:
+    // Records the call; true (with errno EIO) when it is to fail.
+    bool injected(const char* call, bool fail) {
+        calls.push_back(call);
+        if (fail) errno = EIO;
+        return fail;
+    }
+
     Fault fault_;
     long space_ = -1;
     long written_ = 0;
