@@ -4,9 +4,11 @@
 
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 #include "core/files/Log.h"
 #include "ofw/ofUtils.h"
+#include "platform/SafeFile.h"
 
 namespace {
 
@@ -44,11 +46,28 @@ void MyOfImage::swapPixels(MyOfImage& other) {
 
 bool MyOfImage::saveJpg(std::string fileName, int quality) {
     fileName = ofToDataPath(fileName);
+    std::vector<unsigned char> bytes;
+    if (!encodeJpg(fileName, quality, bytes)) return false;
+    const bool written = plat::ReplaceFile(fileName, bytes.data(), bytes.size());
+    if (!written) log->log("saveJpg: write failed", fileName);
+    return written;
+}
+
+bool MyOfImage::encodeJpg(std::string fileName, int quality, std::vector<unsigned char>& bytes) {
+    bytes.clear();
+    fileName = ofToDataPath(fileName);
     if (quality > 100) quality = 100;
     if (quality <= 0) quality = 1;
 
     if (!myPixels.bAllocated || !myPixels.pixels) {
         log->log("saveJpg: pixels not allocated", fileName);
+        return false;
+    }
+
+    FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(fileName.c_str(), 0);
+    if (fif == FIF_UNKNOWN) fif = FreeImage_GetFIFFromFilename(fileName.c_str());
+    if (fif != FIF_JPEG || !FreeImage_FIFSupportsReading(FIF_JPEG)) {
+        log->log("saveJpg: not a JPEG path", fileName);
         return false;
     }
 
@@ -68,17 +87,8 @@ bool MyOfImage::saveJpg(std::string fileName, int quality) {
         log->log("saveJpg: no bitmap", fileName);
         return false;
     }
-
-    FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(fileName.c_str(), 0);
-    if (fif == FIF_UNKNOWN) fif = FreeImage_GetFIFFromFilename(fileName.c_str());
-
-    bool written = false;
-    if (fif == FIF_JPEG && FreeImage_FIFSupportsReading(FIF_JPEG)) {
-        written = FreeImage_Save(FIF_JPEG, bmp, fileName.c_str(), quality) != FALSE;
-        if (!written) log->log("saveJpg: write failed", fileName);
-    } else {
-        log->log("saveJpg: not a JPEG path", fileName);
-    }
+    const bool encoded = encodeBitmap(bmp, FIF_JPEG, quality, bytes);
+    if (!encoded) log->log("saveJpg: encoding failed", fileName);
     FreeImage_Unload(bmp);
-    return written;
+    return encoded;
 }

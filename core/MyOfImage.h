@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ofw/ofImage.h"
 
@@ -23,9 +24,12 @@ public:
     // path goes through ofToDataPath. The format is that of an existing file's
     // content, else the one its extension names; anything but JPEG is not
     // written, so an existing file of another kind is never overwritten.
-    // The image's own pixels are left as they were. True when the file was
-    // written.
+    // The image's own pixels are left as they were. The file is replaced
+    // whole or not at all (plat::ReplaceFile). True when the file was written.
     bool saveJpg(std::string fileName, int quality);
+    // The bytes saveJpg would write to `fileName`, encoded in memory, with
+    // the same checks. False (and `bytes` empty) when nothing would be written.
+    bool encodeJpg(std::string fileName, int quality, std::vector<unsigned char>& bytes);
 
     // Exchanges the pixels (not the textures) with `other`, so that a picture
     // read elsewhere becomes this image without a second copy in memory.

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "core/files/MetadataHandler.h"
 #include "ofw/ofAppRunner.h"
 #include "ofw/ofUtils.h"
+#include "platform/SafeFile.h"
 
 namespace {
 
@@ -137,49 +139,22 @@ bool headerSize(const std::string& path, int& w, int& h) {
 enum class Comment { None, Png, Jpg };
 
 // Writes `img` to `path` (already resolved) without ever leaving a half
-// written file there: the picture goes to a temporary file in the same
-// folder, gets its comment, and is renamed into place. The format is the one
-// an existing file holds, else the one the name says; on the JPEG road an
-// existing file of another kind is left alone. True when the file is in place.
+// written file there: the picture is encoded in memory, gets its comment
+// there, and replaces the file whole (plat::ReplaceFile). The format is the
+// one an existing file holds, else the one the name says; on the JPEG road an
+// existing file of another kind is left alone. True only when the complete
+// new file, comment included, is on disk.
 bool writePicture(MyOfImage& img, const std::string& path, bool jpegRoad, Comment comment,
                   const std::string& commentText) {
-    if (!img.isAllocated()) return false;
-
-    FREE_IMAGE_FORMAT existing = FreeImage_GetFileType(path.c_str(), 0);
-    FREE_IMAGE_FORMAT format = existing != FIF_UNKNOWN ? existing : FreeImage_GetFIFFromFilename(path.c_str());
-    if (jpegRoad) {
-        if (format != FIF_JPEG) return false;
-    } else if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(format)) {
-        return false;
+    std::vector<unsigned char> bytes;
+    if (!(jpegRoad ? img.encodeJpg(path, 99, bytes) : img.encodeImage(path, bytes))) return false;
+    try {
+        if (comment == Comment::Png && !MetadataHandler::InsertCommentPng(bytes, commentText.c_str())) return false;
+        if (comment == Comment::Jpg && !MetadataHandler::InsertCommentJpg(bytes, commentText.c_str())) return false;
+    } catch (const std::bad_alloc&) {
+        return false;  // no room for the file with its comment: a failed save like any other
     }
-
-    // The temporary file's name ends in the format's own extension, so the
-    // writers pick the same format for it.
-    std::string ext = "jpg";
-    if (const char* list = FreeImage_GetFIFExtensionList(format)) {
-        ext = list;
-        ext = ext.substr(0, ext.find(','));
-    }
-    const std::string temp = path + ".saving" + std::to_string(static_cast<long>(getpid())) + "." + ext;
-    std::remove(temp.c_str());
-
-    const bool written = jpegRoad ? img.saveJpg(temp, 99) : img.saveImage(temp);
-    if (!written) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    if (comment != Comment::None) {
-        MetadataHandler handler(temp.c_str());
-        if (comment == Comment::Png)
-            handler.WriteCommentPng(commentText.c_str());
-        else
-            handler.WriteCommentJpg(commentText.c_str());
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    return plat::ReplaceFile(path, bytes.data(), bytes.size());
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include "ofw/ofUtils.h"
+#include "platform/SafeFile.h"
 
 namespace {
 
@@ -202,14 +205,6 @@ FREE_IMAGE_FORMAT formatForPath(const std::string& path) {
     return fif;
 }
 
-bool writeFile(const std::string& path, const unsigned char* bytes, std::size_t size) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return false;
-    const bool written = std::fwrite(bytes, 1, size, f) == size;
-    const bool closed = std::fclose(f) == 0;
-    return written && closed;
-}
-
 // Replaces `dib` by `converted` (freeing `dib`) unless the conversion failed.
 bool replaceBitmap(FIBITMAP*& dib, FIBITMAP* converted) {
     if (converted == nullptr) return false;
@@ -298,6 +293,12 @@ bool ofImage::loadImage(const std::string& fileName) {
 }
 
 bool ofImage::saveImage(const std::string& fileName) {
+    std::vector<unsigned char> bytes;
+    return encodeImage(fileName, bytes) && plat::ReplaceFile(ofToDataPath(fileName), bytes.data(), bytes.size());
+}
+
+bool ofImage::encodeImage(const std::string& fileName, std::vector<unsigned char>& bytes) const {
+    bytes.clear();
     if (!myPixels.bAllocated) return false;
     ensureFreeImage();
     const std::string path = ofToDataPath(fileName);
@@ -314,16 +315,30 @@ bool ofImage::saveImage(const std::string& fileName) {
         if (ok && !FreeImage_FIFSupportsExportBPP(fif, 24))  // palette-only formats
             ok = replaceBitmap(dib, FreeImage_ColorQuantize(dib, FIQ_WUQUANT));
     }
-    // Encoded in memory first, so a format the encoder refuses leaves an
-    // existing file untouched rather than truncated.
-    FIMEMORY* encoded = ok ? FreeImage_OpenMemory() : nullptr;
-    ok = encoded != nullptr && FreeImage_SaveToMemory(fif, dib, encoded, 0);
+    ok = ok && encodeBitmap(dib, fif, 0, bytes);
     FreeImage_Unload(dib);
-    BYTE* bytes = nullptr;
+    return ok;
+}
+
+bool ofImage::encodeBitmap(FIBITMAP* dib, int format, int flags, std::vector<unsigned char>& bytes) {
+    bytes.clear();
+    if (dib == nullptr) return false;
+    ensureFreeImage();
+    FIMEMORY* encoded = FreeImage_OpenMemory();
+    if (encoded == nullptr) return false;
+    bool ok = FreeImage_SaveToMemory(static_cast<FREE_IMAGE_FORMAT>(format), dib, encoded, flags) != FALSE;
+    BYTE* data = nullptr;
     DWORD size = 0;
-    ok = ok && FreeImage_AcquireMemory(encoded, &bytes, &size) && size > 0;
-    if (ok) ok = writeFile(path, bytes, size);
-    if (encoded != nullptr) FreeImage_CloseMemory(encoded);
+    ok = ok && FreeImage_AcquireMemory(encoded, &data, &size) && size > 0;
+    if (ok) {
+        try {
+            bytes.assign(data, data + size);
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+    }
+    FreeImage_CloseMemory(encoded);
+    if (!ok) bytes.clear();
     return ok;
 }
 

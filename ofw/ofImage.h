@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ofw/ofTexture.h"
 
@@ -63,8 +64,13 @@ public:
     // The format is that of the existing file's content, else the one the
     // extension names (png, tga, tif/tiff, bmp, jpg/jpeg, ...), written with
     // the library's default settings; colour with alpha is written without
-    // alpha to formats that cannot hold it (JPEG). Returns success.
+    // alpha to formats that cannot hold it (JPEG). The file is replaced
+    // whole or not at all (plat::ReplaceFile). Returns success.
     bool saveImage(const std::string& fileName);
+    // The bytes saveImage would write to `fileName`, encoded in memory; the
+    // format is chosen the same way. False (and `bytes` empty) when the
+    // format is unknown or cannot be written, or the encoder fails.
+    bool encodeImage(const std::string& fileName, std::vector<unsigned char>& bytes) const;
 
     // Converts the pixels: grey <-> colour <-> colour with alpha (an added
     // alpha is 255, colour to grey uses Rec. 709 luma). Nothing when
@@ -119,6 +125,9 @@ protected:
     // B, G, R order use this. Rows are flipped and padded as the library
     // expects. Null when unallocated or out of memory; the caller frees it.
     static FIBITMAP* getBmpFromPixels(const ofPixels& pix);
+    // Encodes `dib` in memory as the FreeImage format `format` with the
+    // library's save `flags`. False (and `bytes` empty) on any failure.
+    static bool encodeBitmap(FIBITMAP* dib, int format, int flags, std::vector<unsigned char>& bytes);
 
     ofPixels myPixels;
     ofTexture tex;

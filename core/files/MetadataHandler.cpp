@@ -1,19 +1,14 @@
 #include "core/files/MetadataHandler.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/files/Log.h"
+#include "platform/SafeFile.h"
 
 namespace {
 
@@ -86,57 +81,6 @@ std::size_t findCommentChunk(const Bytes& data) {
     return kNone;
 }
 
-// Replaces the file's contents so that it is always either the old file or
-// the new one: the new contents go into a temporary file in the same folder,
-// which is then renamed over the picture. False when the picture could not be
-// replaced; it is then untouched.
-bool replaceContents(const char* path, const Bytes& contents) {
-    std::string target = path;
-    if (char* real = ::realpath(path, nullptr)) {  // write through a symbolic link
-        target = real;
-        std::free(real);
-    }
-    std::string::size_type slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string temp = folder + ".corvel-XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-
-    int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        return false;
-    struct stat st;
-    if (::stat(target.c_str(), &st) == 0) {
-        ::fchmod(fd, st.st_mode & 07777);
-        if (::geteuid() == 0 && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
-            // keep root's ownership; the picture is still readable by its mode
-        }
-    }
-    bool ok = true;
-    const unsigned char* p = contents.data();
-    std::size_t left = contents.size();
-    while (ok && left > 0) {
-        ssize_t put = ::write(fd, p, left);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0) {
-            ok = false;
-            break;
-        }
-        p += put;
-        left -= static_cast<std::size_t>(put);
-    }
-    if (ok && ::fsync(fd) != 0)
-        ok = false;
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok && std::rename(name.data(), target.c_str()) != 0)
-        ok = false;
-    if (!ok)
-        ::unlink(name.data());
-    return ok;
-}
-
 }  // namespace
 
 MetadataHandler::MetadataHandler(const char* path) : filePath(path) {
@@ -206,21 +150,22 @@ bool MetadataHandler::ReadCommentPng() {
 bool MetadataHandler::WriteCommentPng(const char* text) {
     if (!text)
         return false;
+    Bytes data;
+    if (!readForWriting("WriteCommentPng", data))
+        return false;
+    if (!InsertCommentPng(data, text)) {
+        log->log("WriteCommentPng: no IEND chunk");
+        return false;
+    }
+    return replaceFile("WriteCommentPng", data);
+}
+
+bool MetadataHandler::InsertCommentPng(std::vector<unsigned char>& data, const char* text) {
+    if (!text)
+        return false;
     std::size_t n = std::strlen(text);
     if (n > static_cast<std::size_t>(INT_MAX) - 20)
         return false;
-    std::FILE* f = openExisting(filePath);
-    if (!f) {
-        log->log("WriteCommentPng: could not open", filePath ? filePath : "");
-        return false;
-    }
-    Bytes data;
-    bool readOk = readAll(f, data);
-    std::fclose(f);
-    if (!readOk) {
-        log->log("WriteCommentPng: could not read the file");
-        return false;
-    }
 
     Bytes chunk;
     chunk.reserve(n + 20);
@@ -229,30 +174,18 @@ bool MetadataHandler::WriteCommentPng(const char* text) {
     chunk.insert(chunk.end(), text, text + n);
     putBe32(chunk, Crc_octets(chunk.data() + 4, static_cast<int>(n + 12)));
 
-    Bytes out;
-    out.reserve(data.size() + chunk.size());
     std::size_t old = findCommentChunk(data);
     if (old != kNone) {
         std::size_t end = old + 12 + be32(&data[old]);
-        out.insert(out.end(), data.begin(), data.begin() + old);
-        out.insert(out.end(), chunk.begin(), chunk.end());
-        out.insert(out.end(), data.begin() + end, data.end());
-        log->log("WriteCommentPng: replacing the comment");
-    } else {
-        static const unsigned char kIend[4] = {'I', 'E', 'N', 'D'};
-        std::size_t iend = findLast(data, kIend, sizeof kIend);
-        if (iend == kNone || iend < 4) {
-            log->log("WriteCommentPng: no IEND chunk");
-            return false;
-        }
-        std::size_t at = iend - 4;
-        out.insert(out.end(), data.begin(), data.begin() + at);
-        out.insert(out.end(), chunk.begin(), chunk.end());
-        out.insert(out.end(), data.begin() + at, data.end());
-        log->log("WriteCommentPng: inserting the comment");
+        data.erase(data.begin() + old, data.begin() + end);
+        data.insert(data.begin() + old, chunk.begin(), chunk.end());
+        return true;
     }
-    if (!replaceContents(filePath, out))
-        log->log("WriteCommentPng: could not write", filePath);
+    static const unsigned char kIend[4] = {'I', 'E', 'N', 'D'};
+    std::size_t iend = findLast(data, kIend, sizeof kIend);
+    if (iend == kNone || iend < 4)
+        return false;
+    data.insert(data.begin() + (iend - 4), chunk.begin(), chunk.end());
     return true;
 }
 
@@ -280,51 +213,71 @@ bool MetadataHandler::ReadCommentJpg() {
 bool MetadataHandler::WriteCommentJpg(const char* text) {
     if (!text)
         return false;
-    std::size_t n = std::strlen(text);
-    if (n > kMaxText) {
+    if (std::strlen(text) > kMaxText) {
         log->log("WriteCommentJpg: text longer than 255 bytes");
         return false;
     }
-    std::FILE* f = openExisting(filePath);
-    if (!f) {
-        log->log("WriteCommentJpg: could not open", filePath ? filePath : "");
+    Bytes data;
+    if (!readForWriting("WriteCommentJpg", data))
+        return false;
+    if (!InsertCommentJpg(data, text)) {
+        log->log("WriteCommentJpg: no JFIF header or a broken comment segment");
         return false;
     }
-    Bytes data;
-    bool readOk = readAll(f, data);
-    std::fclose(f);
+    return replaceFile("WriteCommentJpg", data);
+}
 
+bool MetadataHandler::InsertCommentJpg(std::vector<unsigned char>& data, const char* text) {
+    if (!text)
+        return false;
+    std::size_t n = std::strlen(text);
+    if (n > kMaxText)
+        return false;
     // Only a file that starts with SOI and a 16-byte JFIF APP0 segment has
     // the place for the comment at byte 20.
     static const unsigned char kHeader[6] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10};
-    if (!readOk || data.size() < 20 || std::memcmp(data.data(), kHeader, sizeof kHeader) != 0) {
-        log->log("WriteCommentJpg: no JFIF header");
+    if (data.size() < 20 || std::memcmp(data.data(), kHeader, sizeof kHeader) != 0)
         return false;
-    }
     std::size_t keepFrom = 20;
     if (data.size() >= 22 && data[20] == 0xFF && data[21] == 0xFE) {
-        if (data.size() < 24) {
-            log->log("WriteCommentJpg: broken comment segment");
+        if (data.size() < 24)
             return false;
-        }
         std::size_t oldLength = (std::size_t(data[22]) << 8) | data[23];
-        if (oldLength < 2 || 22 + oldLength > data.size()) {
-            log->log("WriteCommentJpg: broken comment segment");
+        if (oldLength < 2 || 22 + oldLength > data.size())
             return false;
-        }
         keepFrom = 22 + oldLength;
     }
 
-    Bytes out;
-    out.reserve(data.size() + n + 4);
-    out.insert(out.end(), data.begin(), data.begin() + 20);
-    out.push_back(0xFF);
-    out.push_back(0xFE);
-    out.push_back(static_cast<unsigned char>((n + 2) >> 8));
-    out.push_back(static_cast<unsigned char>((n + 2) & 0xFF));
-    out.insert(out.end(), text, text + n);
-    out.insert(out.end(), data.begin() + keepFrom, data.end());
-    if (!replaceContents(filePath, out))
-        log->log("WriteCommentJpg: could not write", filePath);
+    Bytes segment;
+    segment.reserve(n + 4);
+    segment.push_back(0xFF);
+    segment.push_back(0xFE);
+    segment.push_back(static_cast<unsigned char>((n + 2) >> 8));
+    segment.push_back(static_cast<unsigned char>((n + 2) & 0xFF));
+    segment.insert(segment.end(), text, text + n);
+    data.erase(data.begin() + 20, data.begin() + keepFrom);
+    data.insert(data.begin() + 20, segment.begin(), segment.end());
     return true;
+}
+
+bool MetadataHandler::readForWriting(const char* what, std::vector<unsigned char>& data) {
+    // Opened for reading and writing: a picture this user may not write is
+    // refused here already.
+    std::FILE* f = openExisting(filePath);
+    if (!f) {
+        log->log(std::string(what) + ": could not open", filePath ? filePath : "");
+        return false;
+    }
+    bool readOk = readAll(f, data);
+    std::fclose(f);
+    if (!readOk)
+        log->log(std::string(what) + ": could not read the file");
+    return readOk;
+}
+
+bool MetadataHandler::replaceFile(const char* what, const std::vector<unsigned char>& data) {
+    if (plat::ReplaceFile(filePath, data.data(), data.size()))
+        return true;
+    log->log(std::string(what) + ": could not write", filePath);
+    return false;
 }

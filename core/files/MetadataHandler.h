@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class Log;
 
@@ -20,15 +21,24 @@ public:
     // True when a comment was found; its text is then in commentText.
     bool ReadCommentPng();
     // Puts `text` into the file as the comment chunk (replacing an existing
-    // one, otherwise right before IEND). False when the file cannot be opened
-    // or has no IEND chunk.
+    // one, otherwise right before IEND). The file is replaced whole or not at
+    // all (plat::ReplaceFile). False when the file cannot be opened, has no
+    // IEND chunk, or could not be replaced; it is then as it was.
     bool WriteCommentPng(const char* text);
     // True when a comment segment starts at byte 20; its text is then in
     // commentText.
     bool ReadCommentJpg();
     // Puts `text` (at most 255 bytes) into the file as the comment segment at
-    // byte 20, replacing one that is there.
+    // byte 20, replacing one that is there. Replaced whole or not at all;
+    // false when the text is too long, the file cannot be opened, has no
+    // JFIF header at its start, or could not be replaced.
     bool WriteCommentJpg(const char* text);
+
+    // The same changes made to the bytes of a whole file in memory, for a
+    // file about to be written: false (and `file` unchanged) where the
+    // writers above return false before writing.
+    static bool InsertCommentPng(std::vector<unsigned char>& file, const char* text);
+    static bool InsertCommentJpg(std::vector<unsigned char>& file, const char* text);
 
     // Index of the first occurrence of the pattern lying wholly inside the
     // data; 0 when there is none.
@@ -44,4 +54,8 @@ public:
     const char* filePath;  // borrowed, never freed here
     char* commentText;     // kCommentSize bytes; valid after a reader returned true
     Log* log;
+
+private:
+    bool readForWriting(const char* what, std::vector<unsigned char>& data);
+    bool replaceFile(const char* what, const std::vector<unsigned char>& data);
 };

@@ -7,6 +7,7 @@
 #include "core/files/ConfigFile.h"
 #include "core/files/Log.h"
 #include "platform/Platform.h"
+#include "platform/SafeFile.h"
 
 namespace {
 const char* const kPrefsFile = "prefs.cfg";
@@ -65,15 +66,13 @@ void SettingsHandler::Load() {
 
 void SettingsHandler::Save() {
     ensureFile();
-    stream = std::fopen(kPrefsFile, "w");
-    if (!stream) {
-        log->log("Save: prefs.cfg could not be opened for writing");
+    // Written whole or not at all: a full disk or a crash never leaves a
+    // cut-off file behind.
+    const std::string line = "UndoPercent = " + std::to_string(undoPercent) + " #UndoPercent\n";
+    if (!plat::ReplaceFile(kPrefsFile, line.data(), line.size())) {
+        log->log("Save: prefs.cfg could not be written");
         infoBox("Setting could not be saved.");
         return;
     }
-    std::fprintf(stream, "UndoPercent = %s #UndoPercent\n", std::to_string(undoPercent).c_str());
-    std::fflush(stream);
-    std::fclose(stream);
-    stream = nullptr;
     log->log(std::string("Save: UndoPercent"), undoPercent);
 }

@@ -551,9 +551,9 @@ TEST_F(FilesMetadata, UnwritableFolderKeepsThePicture) {
     const std::string pngBefore = readFile(png), jpgBefore = readFile(jpg);
     ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
     // The picture itself can be opened, but nothing can be put beside it: the
-    // writers still report success (the caller ignores it) and the file is whole.
-    EXPECT_TRUE(writePng(png, "bRGB 1 2 3"));
-    EXPECT_TRUE(writeJpg(jpg, "bRGB 1 2 3"));
+    // writers report the failure and the file is whole.
+    EXPECT_FALSE(writePng(png, "bRGB 1 2 3"));
+    EXPECT_FALSE(writeJpg(jpg, "bRGB 1 2 3"));
     ::chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(readFile(png), pngBefore);
     EXPECT_EQ(readFile(jpg), jpgBefore);
