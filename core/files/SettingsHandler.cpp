@@ -65,7 +65,11 @@ void SettingsHandler::Load() {
 
 void SettingsHandler::Save() {
     ensureFile();
-    stream = std::fopen(kPrefsFile, "w");
+    // Only a regular file is written over: opening a FIFO for writing would
+    // wait for a reader for ever.
+    struct stat st;
+    const bool plain = ::stat(kPrefsFile, &st) != 0 || S_ISREG(st.st_mode);
+    stream = plain ? std::fopen(kPrefsFile, "w") : nullptr;
     if (!stream) {
         log->log("Save: prefs.cfg could not be opened for writing");
         infoBox("Setting could not be saved.");
