@@ -4,8 +4,7 @@
 // picture it opens, so that a damaged or hostile file can only cost this
 // process. Before it reads a byte it closes every inherited descriptor but
 // the three standard ones and limits itself: its address space to what it
-// has at start plus the memory budget, its processor time, no core dumps and
-// no files written.
+// has at start plus the memory budget, its processor time, and no core dumps.
 //
 //   corvel-decode --name NAME --max-side N --budget BYTES --seconds S < picture
 //
@@ -103,7 +102,6 @@ void lower(int resource, rlim_t value) {
 
 void limitSelf(const Options& o) {
     lower(RLIMIT_CORE, 0);
-    lower(RLIMIT_FSIZE, 0);
     lower(RLIMIT_CPU, o.seconds);
     // What is mapped already (the program and its libraries, and a
     // sanitizer's shadow in sanitizer builds) plus the budget.
