@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -16,6 +17,8 @@
 
 #include "core/corvelApp.h"
 #include "core/files/MetadataHandler.h"
+#include "core/files/PictureDecoder.h"
+#include "core/files/RegularFile.h"
 #include "ofw/ofAppRunner.h"
 #include "ofw/ofUtils.h"
 #include "platform/SafeFile.h"
@@ -48,8 +51,11 @@ bool colourPiece(const std::string& piece, int& value) {
 }
 
 // "bRGB r g b": true with the colour when the comment holds one.
-bool parseBackgroundComment(const std::string& text, int& r, int& g, int& b) {
+// White space at the end (a line end another program wrote) is not part of
+// the last value.
+bool parseBackgroundComment(std::string text, int& r, int& g, int& b) {
     if (text.find("bRGB") == std::string::npos) return false;
+    text.erase(text.find_last_not_of(" \t\r\n\v\f") + 1);
     std::istringstream in(text);
     std::vector<std::string> pieces;
     for (std::string piece; std::getline(in, piece, ' ');)
@@ -101,39 +107,19 @@ void convertForStraightAlpha(unsigned char* p, std::size_t count, bool lightBack
     }
 }
 
-// A JPEG file whose data stops before its end marker: the decoder would fill
-// the missing part with grey and call it a picture.
-bool truncatedJpeg(const std::string& path) {
-    if (FreeImage_GetFileType(path.c_str(), 0) != FIF_JPEG) return false;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    std::string bytes;
-    char buf[65536];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    std::fclose(f);
-    const std::string::size_type scan = bytes.find("\xFF\xDA");
-    const std::string::size_type end = bytes.rfind("\xFF\xD9");
-    return scan == std::string::npos || end == std::string::npos || end < scan;
-}
-
 // w*h as an int, saturated: the sizes of a refused huge artwork overflow.
 int pixelCount(int w, int h) {
     const long long n = static_cast<long long>(w) * h;
     return n > INT_MAX ? INT_MAX : static_cast<int>(n);
 }
 
-// The picture's size from its header alone, where the library can read it
-// so; false otherwise.
-bool headerSize(const std::string& path, int& w, int& h) {
-    const FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(path.c_str(), 0);
-    if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsNoPixels(fif)) return false;
-    FIBITMAP* dib = FreeImage_Load(fif, path.c_str(), FIF_LOAD_NOPIXELS);
-    if (dib == nullptr) return false;
-    w = static_cast<int>(FreeImage_GetWidth(dib));
-    h = static_cast<int>(FreeImage_GetHeight(dib));
-    FreeImage_Unload(dib);
-    return true;
+// Memory the decoder program may take for one picture: half of what is free
+// now, and never less than 256 MiB. A picture that needs more could not
+// become an artwork anyway, which takes several times its size in buffers.
+std::uint64_t decoderBudget() {
+    const std::uint64_t floor = 256ull << 20;
+    const std::uint64_t half = plat::FreePhysicalMemory() / 2;
+    return half > floor ? half : floor;
 }
 
 enum class Comment { None, Png, Jpg };
@@ -288,29 +274,39 @@ void corvelApp::renewArtwork() {
 void corvelApp::loadArtwork() {
     const std::string path = readPath(f_loadFile);
 
-    // Read into a picture of its own: nothing of the current artwork is
-    // given up until the picture has passed every check.
-    // A picture too large to show is refused from its header, before its
-    // pixels are decoded.
+    // The picture is decoded by a process of its own and read into a picture
+    // of its own: nothing of the current artwork is given up until the
+    // picture has passed every check and the new artwork's buffers are known
+    // to be there. A picture too large to show is refused from its header,
+    // before its pixels are decoded, where the format allows.
     const long long m = f_maxTextureSize;
     const std::string file = ofToDataPath(path);
-    int w = 0, h = 0;
-    if (headerSize(file, w, h) && (w > 2 * m || h > 2 * m)) {
+    picture::Limits limits;
+    limits.maxSide = static_cast<int>(std::min<long long>(std::max<long long>(2 * m, 1), INT_MAX));
+    limits.memoryBudget = decoderBudget();
+    limits.timeoutMs = pictureTimeoutMs;
+    ofPixels pixels;
+    const picture::Result decoded = picture::decodeFile(file, limits, pixels);
+    if (decoded == picture::Result::TooLarge) {
         infoBox("Maximum graphic memory exceeded, could not load picture.", kGraphicCaption);
         finishWork(WORK_LOAD);
         return;
     }
     MyOfImage picture;
     picture.setUseTexture(false);
-    if (truncatedJpeg(file) || !picture.loadImage(path)) {
-        infoBox("Could not load picture", "Info");
+    picture.setPixelRecord(std::move(pixels));
+    // Grey pictures become colour: the artwork always has 3 or 4 bytes a pixel.
+    if (picture.bpp == 8) picture.setImageType(OF_IMAGE_COLOR);
+    const int w = picture.getWidth();
+    const int h = picture.getHeight();
+    if (w > 2 * m || h > 2 * m) {
+        infoBox("Maximum graphic memory exceeded, could not load picture.", kGraphicCaption);
         finishWork(WORK_LOAD);
         return;
     }
-    w = picture.getWidth();
-    h = picture.getHeight();
-    if (w > 2 * m || h > 2 * m) {
-        infoBox("Maximum graphic memory exceeded, could not load picture.", kGraphicCaption);
+    if (decoded != picture::Result::Decoded || (picture.bpp != 24 && picture.bpp != 32) ||
+        !newArtworkFits(w, h, picture.bpp / 8)) {
+        infoBox("Could not load picture", "Info");
         finishWork(WORK_LOAD);
         return;
     }
@@ -326,10 +322,7 @@ void corvelApp::loadArtwork() {
     f_bcgG = f_bcgG_choose.load();
     f_bcgB = f_bcgB_choose.load();
     clearMemoryLoad();
-
-    // Grey pictures become colour: the artwork always has 3 or 4 bytes a pixel.
-    if (picture.bpp == 8) picture.setImageType(OF_IMAGE_COLOR);
-    bool had = picture.bpp == 24 || picture.bpp == 32;
+    bool had = true;
 
     artworkImage.setUseTexture(f_presetPreview != 1);
     artworkImage.clear();
@@ -344,11 +337,17 @@ void corvelApp::loadArtwork() {
     had = had && scratchImage.tryAllocate(w, h, alpha ? OF_IMAGE_COLOR_ALPHA : OF_IMAGE_COLOR);
     scratchPixels = scratchImage.getPixels();
 
+    // The comment is read only from a regular file: the picture may have been
+    // replaced meanwhile by something that would block the read.
     if (had && f_findAutoBcgColor) {
         const std::string ext = extensionOf(path);
+        const int regular = openRegularFile(file);
+        if (regular >= 0) ::close(regular);
         MetadataHandler handler(file.c_str());
         bool read = false;
-        if (ext == ".png" || ext == ".PNG")
+        if (regular < 0)
+            read = false;
+        else if (ext == ".png" || ext == ".PNG")
             read = handler.ReadCommentPng();
         else if (ext == ".jpg" || ext == ".JPG" || ext == ".jpeg" || ext == ".JPEG")
             read = handler.ReadCommentJpg();

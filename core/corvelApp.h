@@ -180,6 +180,9 @@ public:
     // Per-artwork buffers: the accumulation buffers and the undo ring.
     void setUndoMemory();
     bool setupParameters();
+    // Whether the buffers a w by h artwork of n bytes a pixel needs besides
+    // its own pixels can be had now, next to the current artwork's.
+    bool newArtworkFits(int w, int h, int n);
     void clearMemoryLoad();
     void clearScene();
     void writeUndoStep();        // stores the artwork as the newest ring step
@@ -200,6 +203,7 @@ public:
     int undoTableSize = 0;          // entries of undoBuffers; 0 while there is no table
     std::size_t undoStepBytes = 0;  // bytes of one ring step
     bool renewing = false;          // the default artwork is being made after a failure
+    int pictureTimeoutMs = 20000;   // a picture not decoded by then is refused
     // ---- end of undo and artwork ----
 
     // Written by the keyboard callback, read by the next frame; both run on

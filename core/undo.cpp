@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "core/corvelApp.h"
 #include "core/files/SettingsHandler.h"
@@ -15,6 +16,18 @@ std::int64_t clampToInt(std::int64_t v) {
     if (v > INT_MAX) return INT_MAX;
     if (v < INT_MIN) return INT_MIN;
     return v;
+}
+
+// Steps of the undo ring for a w by h artwork of `bytes` bytes a pixel when
+// `usePhysMem` bytes may go to it: 2 to 101. 64-bit arithmetic throughout:
+// w*h*4 alone overflows an int for very large artworks.
+int ringSteps(std::int64_t w, std::int64_t h, int bytes, int usePhysMem) {
+    const std::int64_t step = w * h * bytes;
+    std::int64_t steps = 2;
+    if (step > 0) steps = (static_cast<std::int64_t>(usePhysMem) - step - 36 * w * h - 2400004) / step;
+    if (steps <= 1) steps = 2;
+    if (steps > 101) steps = 101;
+    return static_cast<int>(clampToInt(steps));
 }
 
 }  // namespace
@@ -47,15 +60,40 @@ void corvelApp::setUndoMemory() {
     const std::uint64_t avail = plat::FreePhysicalMemory();
     f_availPhysMem = avail > static_cast<std::uint64_t>(INT_MAX) ? INT_MAX : static_cast<int>(avail);
 
-    // 64-bit arithmetic throughout: w*h*4 alone overflows an int for very
-    // large artworks.
-    const std::int64_t step = w * h * (f_alphaBCG != 0 ? 4 : 3);
     f_usePhysMem = static_cast<int>(f_availPhysMem * (f_undoPercent * 0.01));
-    std::int64_t steps = 2;
-    if (step > 0) steps = (static_cast<std::int64_t>(f_usePhysMem) - step - 36 * w * h - 2400004) / step;
-    if (steps <= 1) steps = 2;
-    if (steps > 101) steps = 101;
-    f_undoMax = static_cast<int>(clampToInt(steps));
+    f_undoMax = ringSteps(w, h, f_alphaBCG != 0 ? 4 : 3, f_usePhysMem);
+}
+
+bool corvelApp::newArtworkFits(int w, int h, int n) {
+    if (w <= 0 || h <= 0) return false;
+    const std::uint64_t pixels = std::uint64_t(w) * std::uint64_t(h);
+    const std::uint64_t step = pixels * std::uint64_t(n);
+    int percent = settings != nullptr ? settings->undoPercent : 30;
+    if (percent > 90) percent = 90;
+    if (percent < 10) percent = 10;
+    const std::uint64_t avail = plat::FreePhysicalMemory();
+    const int use = static_cast<int>((avail > INT_MAX ? INT_MAX : avail) * (percent * 0.01));
+    const int steps = ringSteps(w, h, n, use);
+
+    // The copies of the picture (scratch and as loaded), the preview, the
+    // accumulation buffers and the ring, each asked for as it will be and
+    // given back at once.
+    std::vector<std::uint64_t> sizes = {step, step, std::uint64_t(w / 2) * std::uint64_t(h / 2) * 3,
+                                        pixels * sizeof(int), pixels * sizeof(int), pixels * sizeof(int),
+                                        sizeof(unsigned char*) * std::uint64_t(steps)};
+    sizes.insert(sizes.end(), static_cast<std::size_t>(steps), step);
+    std::vector<void*> had;
+    bool fits = true;
+    for (std::uint64_t bytes : sizes) {
+        void* p = bytes > SIZE_MAX ? nullptr : std::malloc(bytes == 0 ? 1 : static_cast<std::size_t>(bytes));
+        if (p == nullptr) {
+            fits = false;
+            break;
+        }
+        had.push_back(p);
+    }
+    for (void* p : had) std::free(p);
+    return fits;
 }
 
 bool corvelApp::setupParameters() {

@@ -1,10 +1,8 @@
 #include "ofw/ofImage.h"
 
 #include <FreeImage.h>
-#include <dlfcn.h>
 #include <unistd.h>
 
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,52 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "ofw/ofFreeImage.h"
 #include "ofw/ofUtils.h"
 #include "platform/SafeFile.h"
 
 namespace {
-
-// libtiff reports every private tag it does not know, about sixty
-// "TIFFFieldWithTag" lines per TIFF file read or written, although the files
-// are fine. FreeImage hands libtiff's messages straight to stderr, so the
-// filter sits in libtiff's own error handler. libtiff is not linked directly
-// (it comes in with FreeImage): its setter is looked up at run time.
-using TiffHandler = void (*)(const char* module, const char* fmt, va_list args);
-TiffHandler previousTiffHandler = nullptr;
-
-void tiffErrorFilter(const char* module, const char* fmt, va_list args) {
-    if (module != nullptr && std::strcmp(module, "TIFFFieldWithTag") == 0) return;
-    if (previousTiffHandler != nullptr) {
-        previousTiffHandler(module, fmt, args);
-        return;
-    }
-    if (module != nullptr) std::fprintf(stderr, "%s: ", module);
-    std::vfprintf(stderr, fmt, args);
-    std::fputc('\n', stderr);
-}
-
-void installTiffFilter() {
-    using Setter = TiffHandler (*)(TiffHandler);
-    auto setter = reinterpret_cast<Setter>(dlsym(RTLD_DEFAULT, "TIFFSetErrorHandler"));
-    if (setter != nullptr) previousTiffHandler = setter(tiffErrorFilter);
-}
-
-void freeImageMessage(FREE_IMAGE_FORMAT fif, const char* message) {
-    if (message == nullptr) return;
-    const char* format = fif != FIF_UNKNOWN ? FreeImage_GetFormatFromFIF(fif) : nullptr;
-    std::fprintf(stderr, "FreeImage%s%s%s: %s\n", format ? " (" : "", format ? format : "",
-                 format ? ")" : "", message);
-}
-
-void ensureFreeImage() {
-    static const bool ready = [] {
-        FreeImage_Initialise(FALSE);
-        FreeImage_SetOutputMessage(freeImageMessage);
-        installTiffFilter();
-        return true;
-    }();
-    (void)ready;
-}
 
 int channelsOf(ofImageType t) {
     switch (t) {
@@ -117,7 +74,7 @@ std::size_t byteCount(const ofPixels& pix) {
 // without it the bytes are copied as they are.
 FIBITMAP* bitmapFromPixels(const ofPixels& pix, bool swapRedBlue) {
     if (!pix.bAllocated || !pix.pixels) return nullptr;
-    ensureFreeImage();
+    ofEnsureFreeImage();
     const int n = pix.bytesPerPixel;
     FIBITMAP* dib = FreeImage_Allocate(pix.width, pix.height, pix.bitsPerPixel, FI_RGBA_RED_MASK,
                                        FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK);
@@ -147,33 +104,6 @@ FIBITMAP* bitmapFromPixels(const ofPixels& pix, bool swapRedBlue) {
     return dib;
 }
 
-// Turns any bitmap the library loads into 8-bit grey, 24-bit colour or 32-bit
-// colour with alpha. Returns `dib` itself or a new bitmap (then `dib` is left
-// to the caller); null when the conversion fails.
-FIBITMAP* standardBitmap(FIBITMAP* dib) {
-    const FREE_IMAGE_TYPE kind = FreeImage_GetImageType(dib);
-    switch (kind) {
-        case FIT_BITMAP: break;
-        case FIT_UINT16: return FreeImage_ConvertTo8Bits(dib);   // high byte of each sample
-        case FIT_RGB16: return FreeImage_ConvertTo24Bits(dib);   // high byte of each channel
-        case FIT_RGBA16: return FreeImage_ConvertTo32Bits(dib);  // high byte of each channel
-        default: {  // floating point and 32-bit integer samples
-            FIBITMAP* converted = FreeImage_ConvertToType(dib, FIT_BITMAP, TRUE);
-            return converted != nullptr ? converted : FreeImage_ToneMapping(dib, FITMO_DRAGO03);
-        }
-    }
-    const unsigned bits = FreeImage_GetBPP(dib);
-    if (bits == 24 || bits == 32) return dib;
-    if (bits <= 8) {
-        if (FreeImage_IsTransparent(dib)) return FreeImage_ConvertTo32Bits(dib);  // palette with alpha
-        const FREE_IMAGE_COLOR_TYPE colour = FreeImage_GetColorType(dib);
-        if (bits == 8 && colour == FIC_MINISBLACK) return dib;
-        if (colour == FIC_MINISBLACK || colour == FIC_MINISWHITE) return FreeImage_ConvertToGreyscale(dib);
-        return FreeImage_ConvertTo24Bits(dib);
-    }
-    return FreeImage_ConvertTo24Bits(dib);  // 16-bit 555/565 colour
-}
-
 // Pixel record (top-down R, G, B(, A)) of a standard bitmap.
 ofPixels pixelsFromBitmap(FIBITMAP* dib) {
     const int w = static_cast<int>(FreeImage_GetWidth(dib));
@@ -183,18 +113,8 @@ ofPixels pixelsFromBitmap(FIBITMAP* dib) {
     if (!pix.bAllocated) return pix;
     const std::size_t rowBytes = static_cast<std::size_t>(w) * n;
     for (int y = 0; y < h; ++y) {
-        const BYTE* src = FreeImage_GetScanLine(dib, h - 1 - y);
-        unsigned char* dst = pix.pixels.get() + static_cast<std::size_t>(y) * rowBytes;
-        if (n == 1) {
-            std::memcpy(dst, src, rowBytes);
-            continue;
-        }
-        for (int x = 0; x < w; ++x, src += n, dst += n) {
-            dst[0] = src[FI_RGBA_RED];
-            dst[1] = src[FI_RGBA_GREEN];
-            dst[2] = src[FI_RGBA_BLUE];
-            if (n == 4) dst[3] = src[FI_RGBA_ALPHA];
-        }
+        ofBitmapRowToPixels(FreeImage_GetScanLine(dib, h - 1 - y),
+                            pix.pixels.get() + static_cast<std::size_t>(y) * rowBytes, w, n);
     }
     return pix;
 }
@@ -216,13 +136,13 @@ bool replaceBitmap(FIBITMAP*& dib, FIBITMAP* converted) {
 }  // namespace
 
 ofImage::ofImage() {
-    ensureFreeImage();
+    ofEnsureFreeImage();
 }
 
 ofImage::~ofImage() = default;
 
 ofImage::ofImage(const ofImage& other) : bUseTexture(other.bUseTexture) {
-    ensureFreeImage();
+    ofEnsureFreeImage();
     clone(other);
 }
 
@@ -275,14 +195,14 @@ void ofImage::clone(const ofImage& other) {
 }
 
 bool ofImage::loadImage(const std::string& fileName) {
-    ensureFreeImage();
+    ofEnsureFreeImage();
     const std::string path = ofToDataPath(fileName);
     const FREE_IMAGE_FORMAT fif = formatForPath(path);
     if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif)) return false;
 
     FIBITMAP* dib = FreeImage_Load(fif, path.c_str(), 0);
     if (dib == nullptr) return false;
-    bool ok = replaceBitmap(dib, standardBitmap(dib));
+    bool ok = replaceBitmap(dib, ofStandardBitmap(dib));
     if (ok) {
         ofPixels pix = pixelsFromBitmap(dib);
         ok = pix.bAllocated;
@@ -300,7 +220,7 @@ bool ofImage::saveImage(const std::string& fileName) {
 bool ofImage::encodeImage(const std::string& fileName, std::vector<unsigned char>& bytes) const {
     bytes.clear();
     if (!myPixels.bAllocated) return false;
-    ensureFreeImage();
+    ofEnsureFreeImage();
     const std::string path = ofToDataPath(fileName);
     const FREE_IMAGE_FORMAT fif = formatForPath(path);
     if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(fif)) return false;
@@ -381,6 +301,10 @@ void ofImage::resize(int w, int h) {
     ofPixels pix = pixelsFromBitmap(scaled);
     FreeImage_Unload(scaled);
     if (pix.bAllocated) takePixels(std::move(pix));
+}
+
+void ofImage::setPixelRecord(ofPixels&& pix) {
+    takePixels(std::move(pix));
 }
 
 unsigned char* ofImage::getPixels() {

@@ -80,6 +80,10 @@ public:
     // Rescales the pixels to w by h (bicubic). Nothing on failure.
     void resize(int w, int h);
 
+    // Takes `pix` as the image's pixels (the old ones are freed); the
+    // texture takes them at the next update().
+    void setPixelRecord(ofPixels&& pix);
+
     unsigned char* getPixels();  // null when unallocated
     const unsigned char* getPixels() const;
     int getWidth() const { return width; }

@@ -1,10 +1,13 @@
 #include "core/files/ConfigFile.h"
 
-#include <fstream>
+#include <sstream>
 #include <utility>
+
+#include "core/files/RegularFile.h"
 
 namespace {
 const char* const kTrimSet = " \n\t\v\r\f";
+const std::size_t kMaxFileBytes = 1 << 20;  // far above any preferences file
 
 bool isBlank(const std::string& s) { return s.find_first_not_of(kTrimSet) == std::string::npos; }
 
@@ -23,9 +26,13 @@ bool contains(const std::string& line, const std::string& text) {
 
 ConfigFile::ConfigFile(std::string filename, std::string delim, std::string comment, std::string sent)
     : delimiter(std::move(delim)), commentMarker(std::move(comment)), sentry(std::move(sent)) {
-    std::ifstream in(filename.c_str());
-    if (!in)
+    // Only a regular file of sensible size is read: a FIFO would block the
+    // reading and a link to a device would never end. Anything else counts
+    // as a file that cannot be opened.
+    std::string text;
+    if (!readRegularFile(filename, kMaxFileBytes, text))
         throw file_not_found(filename);
+    std::istringstream in(text);
     in >> *this;
 }
 

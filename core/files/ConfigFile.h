@@ -16,7 +16,9 @@ public:
         explicit file_not_found(const std::string& name = std::string()) : fileName(name) {}
     };
 
-    // Opens and parses `filename`; throws file_not_found when it cannot be opened.
+    // Opens and parses `filename`; throws file_not_found when it cannot be
+    // opened, is not a regular file (a FIFO, device or folder) or is larger
+    // than 1 MiB.
     ConfigFile(std::string filename, std::string delimiter = "=", std::string comment = "#",
                std::string sentry = "EndConfigFile");
     // An empty map with the markers "=", "#" and "EndConfigFile"; fill it

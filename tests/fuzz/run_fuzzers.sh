@@ -4,6 +4,7 @@
 #   FUZZ_SECONDS    seconds per target (default 5)
 #   FUZZ_BUILD_DIR  where to build and keep the corpora (default: a new temp dir)
 #   CXX_FUZZ        the compiler (default clang++)
+#   CORVEL_DECODER  the picture decoder program the open's target starts
 # Exits non-zero when a target fails to build or finds a crash.
 set -u
 
@@ -41,6 +42,10 @@ seed jpg comment "$jfif\377\376\000\014bRGB 0 0 0\377\331"
 seed config default '#Corvel 1.0 configuration file\nUndoPercent = 30\n'
 seed config saved 'UndoPercent = 45 #UndoPercent\n'
 seed config continued 'a = 1\n  2\n# c\n\nb := 3 // x\nEndConfigFile\nc = 4\n'
+# The open's seeds: the first byte picks the extension (0 .png, 1 .jpg).
+seed picture png "\000$png_head$png_iend"
+seed picture jpg "\001$jfif\377\333\000\003\000\377\331"
+seed picture bmp '\002BM\106\000\000\000\000\000\000\000\066\000\000\000\050\000\000\000\001\000\000\000\001\000\000\000\001\000\030\000\000\000\000\000\020\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\001\002\003\000'
 
 status=0
 run_target() { # name corpus dict sources...
@@ -68,9 +73,15 @@ run_target() { # name corpus dict sources...
     fi
 }
 
-run_target fuzz_config config config.dict "$files/ConfigFile.cpp"
+run_target fuzz_config config config.dict "$files/ConfigFile.cpp" "$files/RegularFile.cpp"
 run_target fuzz_png_comment png png.dict "$files/MetadataHandler.cpp" "$files/Log.cpp"
 run_target fuzz_jpg_comment jpg jpg.dict "$files/MetadataHandler.cpp" "$files/Log.cpp"
+run_target fuzz_jpeg_structure jpg jpg.dict "$files/JpegStructure.cpp"
+if [ -n "${CORVEL_DECODER:-}" ] && [ -x "$CORVEL_DECODER" ]; then
+    run_target fuzz_picture_open picture png.dict "$files/PictureDecoder.cpp" "$files/RegularFile.cpp"
+else
+    echo "== fuzz_picture_open: CORVEL_DECODER not set, skipped" >&2
+fi
 
 echo "build and corpora: $out"
 exit $status

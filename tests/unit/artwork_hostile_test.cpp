@@ -1,25 +1,48 @@
 // Opening broken and hostile files: each is refused with a message and the
 // current artwork stays as it was.
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "core/files/MetadataHandler.h"
+#include "hostile_pictures.h"
 #include "undo_artwork_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string be32(std::uint32_t v) {
-    return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
+using hostile::be32;
+using hostile::pngChunk;
 
-std::string pngChunk(const std::string& type, const std::string& data) {
-    const std::string body = type + data;
-    return be32(std::uint32_t(data.size())) + body +
-           be32(MetadataHandler::Crc_octets(reinterpret_cast<const unsigned char*>(body.data()), int(body.size())));
-}
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+const bool kSanitized = true;
+#else
+const bool kSanitized = false;
+#endif
+
+// Everything an open may not change when it refuses the picture.
+struct EngineState {
+    std::vector<unsigned char> pixels;
+    int w, h, bpp;
+    std::string title, saveFile, exportFile;
+    int r, g, b, alpha, alphaSave, presetPreview, preview, undoMax;
+    unsigned char** ring;
+    int ringCurrent, ringAvailable;
+    bool loaded, newArtwork;
+    bool operator==(const EngineState& o) const {
+        return pixels == o.pixels && w == o.w && h == o.h && bpp == o.bpp && title == o.title &&
+               saveFile == o.saveFile && exportFile == o.exportFile && r == o.r && g == o.g && b == o.b &&
+               alpha == o.alpha && alphaSave == o.alphaSave && presetPreview == o.presetPreview &&
+               preview == o.preview && undoMax == o.undoMax && ring == o.ring && ringCurrent == o.ringCurrent &&
+               ringAvailable == o.ringAvailable && loaded == o.loaded && newArtwork == o.newArtwork;
+    }
+};
 
 class ArtworkHostileTest : public EngineBuffersTest {
 protected:
@@ -35,6 +58,44 @@ protected:
         boxes.clear();
     }
     std::string path(const std::string& name) const { return (dir / name).string(); }
+    EngineState state() const {
+        const unsigned char* p = app->artworkImage.getPixels();
+        const std::size_t n = std::size_t(app->artworkImage.width) * app->artworkImage.height * (app->artworkImage.bpp / 8);
+        return {std::vector<unsigned char>(p, p + n), app->artworkImage.width, app->artworkImage.height,
+                app->artworkImage.bpp, app->windowTitle, readPath(f_saveFile), readPath(f_exportFile), f_bcgR, f_bcgG,
+                f_bcgB, f_alphaBCG, f_alphaBCGsave, f_presetPreview, f_preview, f_undoMax, app->undoBuffers,
+                app->undoCurrent, app->undoAvailable, app->pictureLoaded, f_newArtwork};
+    }
+    // A stroke's worth of change with its undo step, so that the ring has
+    // something to lose.
+    void paintAndKeepStep() {
+        app->artworkImage.getPixels()[0] = 200;
+        app->writeUndoStep();
+        f_newArtwork = false;
+    }
+    // Opens `file`; true when it was refused with one of the open's own
+    // messages and the engine is as it was.
+    ::testing::AssertionResult refusedAndUnchanged(const std::string& file) {
+        const EngineState before = state();
+        boxes.clear();
+        writePath(f_loadFile, file);
+        requestWork(WORK_LOAD);
+        app->loadArtwork();
+        if (workState() != WORK_IDLE) return ::testing::AssertionFailure() << "request not finished";
+        if (boxes.size() != 1) return ::testing::AssertionFailure() << boxes.size() << " messages";
+        if (boxes[0].text != "Could not load picture" &&
+            boxes[0].text != "Maximum graphic memory exceeded, could not load picture.")
+            return ::testing::AssertionFailure() << "message " << boxes[0].text;
+        if (!(state() == before)) return ::testing::AssertionFailure() << "the engine changed";
+        return ::testing::AssertionSuccess();
+    }
+    std::string wholeJpeg() {
+        ofImage img;
+        img.allocate(64, 48, OF_IMAGE_COLOR);
+        for (int i = 0; i < 64 * 48 * 3; ++i) img.getPixels()[i] = static_cast<unsigned char>(i * 13);
+        EXPECT_TRUE(img.saveImage(path("whole.jpg")));
+        return readFile(path("whole.jpg"));
+    }
     static void writeFile(const std::string& file, const std::string& bytes) {
         std::ofstream(file, std::ios::binary) << bytes;
     }
@@ -92,6 +153,96 @@ TEST_F(ArtworkHostileTest, BrokenFilesAreRefusedAndTheArtworkStays) {
         EXPECT_EQ(f_bcgR, 4);
     }
     EXPECT_EQ(app->badFrees, 0);
+}
+
+TEST_F(ArtworkHostileTest, HostileFilesCostNothingButARefusal) {
+    paintAndKeepStep();
+    for (const hostile::Picture& p : hostile::pictures(wholeJpeg())) {
+        SCOPED_TRACE(p.name);
+        writeFile(path(p.name), p.bytes);
+        EXPECT_TRUE(refusedAndUnchanged(path(p.name)));
+    }
+    EXPECT_EQ(app->badFrees, 0);
+}
+
+TEST_F(ArtworkHostileTest, OnlyRegularFilesAreRead) {
+    // A FIFO without a writer would block a plain open for ever.
+    paintAndKeepStep();
+    ASSERT_EQ(::mkfifo(path("fifo.png").c_str(), 0644), 0);
+    ASSERT_EQ(::mkdir(path("folder.png").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("/dev/zero", path("zero.bmp").c_str()), 0);
+    for (const char* name : {"fifo.png", "folder.png", "zero.bmp"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(refusedAndUnchanged(path(name)));
+    }
+}
+
+TEST_F(ArtworkHostileTest, HostileFilesUnderAMemoryLimit) {
+    // The whole open runs in a child process limited to 1 GiB of address
+    // space (on top of what a sanitizer has mapped already), with free
+    // memory reported far above it, so the limit is what the decoder meets.
+    paintAndKeepStep();
+    const auto list = hostile::pictures(wholeJpeg());
+    for (const hostile::Picture& p : list) writeFile(path(p.name), p.bytes);
+    // A real picture whose pixels fit but whose artwork buffers do not: the
+    // open must find that out before it gives up the current artwork.
+    ofImage large;
+    large.allocate(7000, 7000, OF_IMAGE_COLOR);
+    ASSERT_TRUE(large.saveImage(path("large.png")));
+    large.clear();
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::uint64_t limit = 1ull << 30;
+        if (kSanitized) {
+            std::ifstream statm("/proc/self/statm");
+            std::uint64_t pages = 0;
+            statm >> pages;
+            limit += pages * std::uint64_t(::sysconf(_SC_PAGESIZE));
+        }
+        const rlimit r{limit, limit};
+        if (::setrlimit(RLIMIT_AS, &r) != 0) ::_exit(10);
+        setFreeMemory(64ull << 30);
+        int failed = 0;
+        for (const hostile::Picture& p : list)
+            if (!refusedAndUnchanged(path(p.name))) failed |= 1;
+        if (!kSanitized && !refusedAndUnchanged(path("large.png"))) failed |= 2;
+        ::_exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a hostile file, 2: the large picture";
+}
+
+TEST_F(ArtworkHostileTest, BackgroundCommentWithTrailingWhiteSpace) {
+    // Another program may end the comment with a line end; the values before
+    // it count. Anything else wrong with a value still sends the colour to
+    // the estimate (the picture is all (7,7,7)).
+    ofImage img;
+    img.allocate(8, 8, OF_IMAGE_COLOR);
+    for (int i = 0; i < 8 * 8 * 3; ++i) img.getPixels()[i] = 7;
+    struct Case {
+        const char* comment;
+        std::vector<int> colour;
+    } cases[] = {
+        {"bRGB 10 20 30\r\n", {10, 20, 30}}, {"bRGB 10 20 30\n", {10, 20, 30}},
+        {"bRGB 10 20 30   ", {10, 20, 30}},  {"bRGB 10 20 30 \t\r\n", {10, 20, 30}},
+        {"bRGB 10 20 30x\n", {7, 7, 7}},     {"bRGB 10 20\n30", {7, 7, 7}},
+        {"bRGB 10 20 300\r\n", {7, 7, 7}},
+    };
+    f_findAutoBcgColor = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.comment);
+        const std::string file = path("c.png");
+        ASSERT_TRUE(img.saveImage(file));
+        ASSERT_TRUE(MetadataHandler(file.c_str()).WriteCommentPng(c.comment));
+        writePath(f_loadFile, file);
+        requestWork(WORK_LOAD);
+        app->loadArtwork();
+        EXPECT_EQ((std::vector<int>{f_bcgR, f_bcgG, f_bcgB}), c.colour);
+    }
 }
 
 }  // namespace

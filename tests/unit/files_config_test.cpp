@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -243,6 +245,46 @@ TEST_F(FilesSettings, PrefsThatIsAFolder) {
     EXPECT_EQ(boxes.calls[0].caption, "Info");
     EXPECT_EQ(boxes.calls[0].style, plat::MB_OK | plat::MB_CENTRE);
     EXPECT_TRUE(std::filesystem::is_directory("prefs.cfg"));
+}
+
+TEST_F(FilesSettings, PrefsThatIsNoPlainFileOrTooLargeCountsAsUnreadable) {
+    // Each of these would block the reading or never end it; none may.
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+        bool saveRefused;  // writing over it would block or is impossible
+    } cases[] = {
+        {"FIFO", [] { return ::mkfifo("prefs.cfg", 0644) == 0; }, true},
+        {"link to /dev/zero", [] { return ::symlink("/dev/zero", "prefs.cfg") == 0; }, true},
+        {"2 MiB of key lines", [] {
+             std::string text;
+             while (text.size() < (2u << 20)) text += "UndoPercent = 50\n";
+             filestest::writeFile("prefs.cfg", text);
+             return true;
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove("prefs.cfg");
+        boxes.calls.clear();
+        ASSERT_TRUE(c.make());
+        SettingsHandler s;
+        s.undoPercent = 77;
+        s.Load();
+        EXPECT_EQ(s.undoPercent, 77);
+        EXPECT_TRUE(boxes.calls.empty());
+        s.undoPercent = 55;
+        s.Save();
+        EXPECT_EQ(s.undoPercent, 55);
+        if (c.saveRefused) {
+            ASSERT_EQ(boxes.calls.size(), 1u);
+            EXPECT_EQ(boxes.calls[0].text, kNotSaved);
+        } else {
+            EXPECT_TRUE(boxes.calls.empty());
+            EXPECT_EQ(prefs(), "UndoPercent = 55 #UndoPercent\n");
+        }
+    }
+    EXPECT_THROW(ConfigFile("/dev/zero"), ConfigFile::file_not_found);
 }
 
 TEST_F(FilesSettings, FolderWhereNothingCanBeCreated) {

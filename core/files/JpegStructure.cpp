@@ -1,0 +1,77 @@
+#include "core/files/JpegStructure.h"
+
+namespace {
+
+// The next marker code after the 0xFF that `in` stands on or before: fill
+// bytes (0xFF runs) are skipped. -1 at the end of the stream or when the
+// byte there is not a marker at all.
+int nextMarker(std::FILE* in) {
+    int c = std::getc(in);
+    if (c != 0xFF) return -1;
+    do {
+        c = std::getc(in);
+    } while (c == 0xFF);
+    return c == EOF || c == 0x00 ? -1 : c;
+}
+
+bool skipBytes(std::FILE* in, long count) {
+    // Read rather than seek: a seek past the end would succeed silently.
+    char buf[4096];
+    while (count > 0) {
+        const std::size_t want = count < long(sizeof buf) ? std::size_t(count) : sizeof buf;
+        if (std::fread(buf, 1, want, in) != want) return false;
+        count -= long(want);
+    }
+    return true;
+}
+
+// The entropy-coded data after a scan header: bytes up to the next marker
+// that is neither a stuffed zero nor a restart marker. Returns that marker's
+// code, or -1 when the stream ends first.
+int skipEntropyData(std::FILE* in) {
+    for (;;) {
+        int c = std::getc(in);
+        if (c == EOF) return -1;
+        if (c != 0xFF) continue;
+        do {
+            c = std::getc(in);
+        } while (c == 0xFF);
+        if (c == EOF) return -1;
+        if (c == 0x00 || (c >= 0xD0 && c <= 0xD7)) continue;
+        return c;
+    }
+}
+
+bool isFrameHeader(int code) {
+    return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+}
+
+}  // namespace
+
+bool jpegMainImageComplete(std::FILE* in) {
+    if (in == nullptr || std::getc(in) != 0xFF || std::getc(in) != 0xD8) return false;
+    bool frame = false, scanned = false;
+    int code = nextMarker(in);
+    for (;;) {
+        if (code < 0) return false;
+        if (code == 0xD9) return frame && scanned;          // the main image's EOI
+        if (code == 0xD8) return false;                     // a second SOI inside the image
+        if (code == 0x01 || (code >= 0xD0 && code <= 0xD7)) {  // markers without a body
+            code = nextMarker(in);
+            continue;
+        }
+        const int hi = std::getc(in);
+        const int lo = std::getc(in);
+        if (hi == EOF || lo == EOF) return false;
+        const long length = (long(hi) << 8) | lo;
+        if (length < 2 || !skipBytes(in, length - 2)) return false;
+        if (isFrameHeader(code)) frame = true;
+        if (code == 0xDA) {
+            if (!frame) return false;
+            scanned = true;
+            code = skipEntropyData(in);
+        } else {
+            code = nextMarker(in);
+        }
+    }
+}

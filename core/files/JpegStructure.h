@@ -1,0 +1,13 @@
+// Whether a JPEG file holds its main image whole, judged by the file's own
+// structure rather than by the decoder, which fills missing data with grey.
+#pragma once
+
+#include <cstdio>
+
+// Walks the stream from its start: SOI, then segments by their length (an
+// Exif thumbnail or a comment is skipped whole, so its bytes never count),
+// a frame header, and after each scan header the entropy-coded data up to
+// the next marker, until the main image's EOI. True only when that EOI is
+// reached after at least one scan of a frame; false for anything cut short
+// or malformed. Reads `in` from its current position.
+bool jpegMainImageComplete(std::FILE* in);

@@ -1,0 +1,56 @@
+// Reads a picture file through the decoder program "corvel-decode", a small
+// process of our own linked with FreeImage. The image library's decoders are
+// not trusted with hostile files: in the decoder process a crash, an endless
+// loop or a runaway allocation costs only that process, which runs under a
+// memory limit and is killed after a time limit. It hands back the pixels
+// through a pipe; anything but a whole, well-formed answer is a refusal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ofw/ofImage.h"
+
+namespace picture {
+
+// What the decoder writes to its standard output on success, all numbers in
+// the machine's own byte order: this header, then `height` rows of `width`
+// pixels of `channels` bytes (1 grey, 3 R G B, 4 R G B A), top row first.
+struct DecodedHeader {
+    char magic[4];  // "CVPX"
+    std::uint32_t width, height, channels;
+};
+
+// The decoder's exit codes.
+enum ExitCode {
+    kExitDecoded = 0,
+    kExitUsage = 2,
+    kExitTooLarge = 3,  // a side above the largest side allowed
+    kExitRefused = 4,   // not a picture, damaged, cut short, or beyond the memory budget
+};
+
+struct Limits {
+    int maxSide = 32768;                       // a side above this: TooLarge
+    std::uint64_t memoryBudget = 1ull << 30;   // bytes the decoder may take beyond its start-up
+    int timeoutMs = 20000;                     // the decoder is killed after this long
+};
+
+enum class Result { Decoded, TooLarge, Refused };
+
+// Decodes the regular file at `path` (a folder, FIFO or device is refused at
+// once, without reading). On Decoded `out` holds the pixels; otherwise it is
+// left unallocated.
+Result decodeFile(const std::string& path, const Limits& limits, ofPixels& out);
+
+// Reads the decoder's answer from `fd` until `deadlineMs` (a monotonic clock
+// reading, see monotonicMs) and checks it against the limits: a header within
+// them and exactly the pixel bytes it announces. True with `out` filled.
+bool readDecoded(int fd, const Limits& limits, std::int64_t deadlineMs, ofPixels& out);
+std::int64_t monotonicMs();
+
+// The decoder program: "corvel-decode" beside the running program, else the
+// one this build made. Tests may name another (an empty name restores it).
+std::string decoderProgram();
+void setDecoderProgram(const std::string& path);
+
+}  // namespace picture

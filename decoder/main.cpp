@@ -1,0 +1,262 @@
+// corvel-decode: reads one picture from its standard input with FreeImage and
+// writes its pixels to its standard output (see core/files/PictureDecoder.h
+// for the format and the exit codes). The painter starts it for every
+// picture it opens, so that a damaged or hostile file can only cost this
+// process. Before it reads a byte it closes every inherited descriptor but
+// the three standard ones and limits itself: its address space to what it
+// has at start plus the memory budget, its processor time, and no core dumps.
+//
+//   corvel-decode --name NAME --max-side N --budget BYTES --seconds S < picture
+//
+// NAME is the picture's file name, used only when the content names no
+// format (the library then goes by the extension).
+#include <FreeImage.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/files/JpegStructure.h"
+#include "core/files/PictureDecoder.h"
+#include "ofw/ofFreeImage.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// Under AddressSanitizer an allocation beyond the limit returns null as it
+// does in a plain build, and the process ends without a leak report.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:detect_leaks=0"; }
+#endif
+
+namespace {
+
+using namespace picture;
+
+struct Options {
+    std::string name = "picture";
+    std::uint64_t maxSide = 0;
+    std::uint64_t budget = 0;
+    unsigned long seconds = 0;
+};
+
+[[noreturn]] void finish(int code) {
+    std::fflush(stderr);
+    ::_exit(code);
+}
+
+bool number(const char* text, std::uint64_t& value) {
+    if (text == nullptr || *text < '0' || *text > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(text, &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    value = v;
+    return true;
+}
+
+bool parseOptions(int argc, char** argv, Options& o) {
+    std::uint64_t seconds = 0;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string key = argv[i];
+        const char* value = argv[i + 1];
+        bool ok = true;
+        if (key == "--name")
+            o.name = value;
+        else if (key == "--max-side")
+            ok = number(value, o.maxSide);
+        else if (key == "--budget")
+            ok = number(value, o.budget);
+        else if (key == "--seconds")
+            ok = number(value, seconds);
+        else
+            ok = false;
+        if (!ok) return false;
+    }
+    o.seconds = static_cast<unsigned long>(seconds);
+    return argc % 2 == 1 && o.maxSide > 0 && o.budget > 0 && o.seconds > 0;
+}
+
+// The address space in use now, in bytes.
+std::uint64_t addressSpace() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    unsigned long long pages = 0;
+    if (f != nullptr) {
+        if (std::fscanf(f, "%llu", &pages) != 1) pages = 0;
+        std::fclose(f);
+    }
+    return std::uint64_t(pages) * std::uint64_t(::sysconf(_SC_PAGESIZE));
+}
+
+void lower(int resource, rlim_t value) {
+    rlimit r{};
+    if (::getrlimit(resource, &r) != 0) return;
+    if (r.rlim_max != RLIM_INFINITY && value > r.rlim_max) value = r.rlim_max;
+    if (r.rlim_cur == RLIM_INFINITY || value < r.rlim_cur) r.rlim_cur = value;
+    ::setrlimit(resource, &r);
+}
+
+void limitSelf(const Options& o) {
+    lower(RLIMIT_CORE, 0);
+    lower(RLIMIT_CPU, o.seconds);
+    // What is mapped already (the program and its libraries, and a
+    // sanitizer's shadow in sanitizer builds) plus the budget.
+    lower(RLIMIT_AS, static_cast<rlim_t>(addressSpace() + o.budget));
+}
+
+// Reading through our own procedures lets a read past the end of the file be
+// seen: some of the library's decoders then go on with data they never got
+// (blank or uninitialised pixels, or an endless loop). Such a file is cut
+// short or lies about its size, and is refused at once.
+bool watchEnd = false;
+
+unsigned readProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+    const std::size_t got = std::fread(buffer, size, count, static_cast<std::FILE*>(handle));
+    if (watchEnd && got == 0 && size > 0 && count > 0) finish(kExitRefused);
+    return static_cast<unsigned>(got);
+}
+
+unsigned writeProc(void*, unsigned, unsigned, fi_handle) { return 0; }
+
+int seekProc(fi_handle handle, long offset, int origin) {
+    return std::fseek(static_cast<std::FILE*>(handle), offset, origin);
+}
+
+long tellProc(fi_handle handle) { return std::ftell(static_cast<std::FILE*>(handle)); }
+
+bool isPnm(FREE_IMAGE_FORMAT fif) {
+    return fif == FIF_PBM || fif == FIF_PBMRAW || fif == FIF_PGM || fif == FIF_PGMRAW || fif == FIF_PPM ||
+           fif == FIF_PPMRAW;
+}
+
+// The width and height a PNM header declares, read in full (the library's
+// own reader lets a huge number wrap). False when the header is malformed.
+bool pnmDeclaredSize(std::FILE* in, std::uint64_t& w, std::uint64_t& h) {
+    if (std::getc(in) != 'P') return false;
+    const int kind = std::getc(in);
+    if (kind < '1' || kind > '6') return false;
+    std::uint64_t values[2];
+    for (std::uint64_t& v : values) {
+        int c = std::getc(in);
+        for (;;) {  // white space and comments
+            if (c == '#') {
+                while (c != '\n' && c != '\r' && c != EOF) c = std::getc(in);
+            } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f') {
+                c = std::getc(in);
+            } else {
+                break;
+            }
+        }
+        if (c < '0' || c > '9') return false;
+        v = 0;
+        while (c >= '0' && c <= '9') {
+            if (v < (std::uint64_t(1) << 40)) v = v * 10 + std::uint64_t(c - '0');
+            c = std::getc(in);
+        }
+    }
+    w = values[0];
+    h = values[1];
+    return true;
+}
+
+// Sides and memory of a loaded bitmap (header or whole) against the limits:
+// a side too large ends with kExitTooLarge, more memory than the budget with
+// kExitRefused.
+void checkSize(FIBITMAP* dib, const Options& o) {
+    const std::uint64_t w = FreeImage_GetWidth(dib), h = FreeImage_GetHeight(dib);
+    if (w == 0 || h == 0) finish(kExitRefused);
+    if (w > o.maxSide || h > o.maxSide) finish(kExitTooLarge);
+    // The library's bitmap, a converted copy and one row of output.
+    const std::uint64_t need = std::uint64_t(FreeImage_GetPitch(dib)) * h + w * h * 4;
+    if (need > o.budget) finish(kExitRefused);
+}
+
+bool writeAll(const void* data, std::size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t put = ::write(1, p, size);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        p += put;
+        size -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::closefrom(3);
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: corvel-decode --name NAME --max-side N --budget BYTES --seconds S < picture\n");
+        finish(kExitUsage);
+    }
+    limitSelf(options);
+
+    struct stat st;
+    if (::fstat(0, &st) != 0 || !S_ISREG(st.st_mode)) finish(kExitRefused);
+    std::FILE* in = ::fdopen(0, "rb");
+    if (in == nullptr) finish(kExitRefused);
+
+    ofEnsureFreeImage();
+    FreeImageIO io{readProc, writeProc, seekProc, tellProc};
+    FREE_IMAGE_FORMAT fif = FreeImage_GetFileTypeFromHandle(&io, in, 0);
+    if (fif == FIF_UNKNOWN) fif = FreeImage_GetFIFFromFilename(options.name.c_str());
+    if (fif == FIF_UNKNOWN || !FreeImage_FIFSupportsReading(fif)) finish(kExitRefused);
+
+    // A JPEG decoder fills a missing end with grey: only a whole main image
+    // counts.
+    std::rewind(in);
+    if (fif == FIF_JPEG && !jpegMainImageComplete(in)) finish(kExitRefused);
+    std::uint64_t declaredW = 0, declaredH = 0;
+    std::rewind(in);
+    if (isPnm(fif)) {
+        if (!pnmDeclaredSize(in, declaredW, declaredH)) finish(kExitRefused);
+        if (declaredW > options.maxSide || declaredH > options.maxSide) finish(kExitTooLarge);
+    }
+
+    // Camera raw files are probed all over by their own library, which
+    // checks its reads itself; every other decoder must not read past the end.
+    watchEnd = fif != FIF_RAW;
+
+    // The declared size first, where the header can be read alone.
+    if (FreeImage_FIFSupportsNoPixels(fif)) {
+        std::rewind(in);
+        FIBITMAP* head = FreeImage_LoadFromHandle(fif, &io, in, FIF_LOAD_NOPIXELS);
+        if (head == nullptr) finish(kExitRefused);
+        checkSize(head, options);
+        FreeImage_Unload(head);
+    }
+
+    std::rewind(in);
+    FIBITMAP* dib = FreeImage_LoadFromHandle(fif, &io, in, 0);
+    watchEnd = false;
+    if (dib == nullptr || !FreeImage_HasPixels(dib)) finish(kExitRefused);
+    checkSize(dib, options);
+    if (isPnm(fif) && (FreeImage_GetWidth(dib) != declaredW || FreeImage_GetHeight(dib) != declaredH))
+        finish(kExitRefused);
+
+    FIBITMAP* standard = ofStandardBitmap(dib);
+    if (standard == nullptr) finish(kExitRefused);
+    if (standard != dib) FreeImage_Unload(dib);
+    const unsigned bits = FreeImage_GetBPP(standard);
+    if (FreeImage_GetImageType(standard) != FIT_BITMAP || (bits != 8 && bits != 24 && bits != 32))
+        finish(kExitRefused);
+
+    const int w = static_cast<int>(FreeImage_GetWidth(standard));
+    const int h = static_cast<int>(FreeImage_GetHeight(standard));
+    const int n = static_cast<int>(bits / 8);
+    DecodedHeader head{{'C', 'V', 'P', 'X'}, std::uint32_t(w), std::uint32_t(h), std::uint32_t(n)};
+    if (!writeAll(&head, sizeof head)) finish(kExitRefused);
+    std::vector<unsigned char> row(static_cast<std::size_t>(w) * n);
+    for (int y = 0; y < h; ++y) {
+        ofBitmapRowToPixels(FreeImage_GetScanLine(standard, h - 1 - y), row.data(), w, n);
+        if (!writeAll(row.data(), row.size())) finish(kExitRefused);
+    }
+    finish(kExitDecoded);
+}

@@ -1,0 +1,194 @@
+// The picture decoder program and the engine's side of it: ordinary pictures
+// come back exactly as the image class reads them, and a decoder that hangs,
+// crashes or answers wrongly is a refusal.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "TestSupport.h"
+#include "core/files/JpegStructure.h"
+#include "core/files/PictureDecoder.h"
+#include "hostile_pictures.h"
+#include "ofw/ofImage.h"
+
+namespace {
+
+class PictureDecoderTest : public HeadlessTest {
+protected:
+    void TearDown() override {
+        picture::setDecoderProgram("");
+        HeadlessTest::TearDown();
+    }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    static std::string readFile(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    static void writeFile(const std::string& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    // A stand-in decoder: a shell script with the given body.
+    std::string fakeDecoder(const std::string& body) {
+        const std::string file = path("fake-decoder");
+        writeFile(file, "#!/bin/sh\n" + body + "\n");
+        ::chmod(file.c_str(), 0755);
+        return file;
+    }
+    picture::Limits limits() const {
+        picture::Limits l;
+        l.maxSide = 4096;
+        l.memoryBudget = 256ull << 20;
+        l.timeoutMs = 5000;
+        return l;
+    }
+};
+
+TEST_F(PictureDecoderTest, OrdinaryPicturesComeBackAsTheImageClassReadsThem) {
+    struct Case {
+        const char* name;
+        ofImageType type;
+    } cases[] = {
+        {"rgb.png", OF_IMAGE_COLOR},   {"rgba.png", OF_IMAGE_COLOR_ALPHA}, {"grey.png", OF_IMAGE_GRAYSCALE},
+        {"rgb.jpg", OF_IMAGE_COLOR},   {"rgb.bmp", OF_IMAGE_COLOR},        {"rgba.tga", OF_IMAGE_COLOR_ALPHA},
+        {"rgb.tif", OF_IMAGE_COLOR},   {"rgba.tif", OF_IMAGE_COLOR_ALPHA}, {"rgb.ppm", OF_IMAGE_COLOR},
+        {"grey.pgm", OF_IMAGE_GRAYSCALE}, {"rgb.gif", OF_IMAGE_COLOR},
+        {"rgb.webp", OF_IMAGE_COLOR},  {"rgb.xpm", OF_IMAGE_COLOR},        {"grey.pbm", OF_IMAGE_GRAYSCALE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ofImage img;
+        img.allocate(37, 23, c.type);
+        const int n = img.bpp / 8;
+        for (int i = 0; i < 37 * 23 * n; ++i) img.getPixels()[i] = static_cast<unsigned char>((i * 29) % 251);
+        const std::string file = path(c.name);
+        if (!img.saveImage(file)) continue;  // a format the image class cannot write (ICO, float formats)
+        ofImage expected;
+        ASSERT_TRUE(expected.loadImage(file));
+        ofPixels got;
+        ASSERT_EQ(picture::decodeFile(file, limits(), got), picture::Result::Decoded);
+        ASSERT_EQ(got.width, expected.width);
+        ASSERT_EQ(got.height, expected.height);
+        ASSERT_EQ(got.bitsPerPixel, expected.bpp);
+        const std::size_t bytes = std::size_t(got.width) * got.height * got.bytesPerPixel;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(got.pixels.get()), bytes),
+                  std::string(reinterpret_cast<const char*>(expected.getPixels()), bytes));
+    }
+}
+
+TEST_F(PictureDecoderTest, SizeLimitsAreTheDecodersAndTheReadersToo) {
+    ofImage img;
+    img.allocate(300, 20, OF_IMAGE_COLOR);
+    ASSERT_TRUE(img.saveImage(path("wide.png")));
+    picture::Limits l = limits();
+    ofPixels got;
+    l.maxSide = 299;
+    EXPECT_EQ(picture::decodeFile(path("wide.png"), l, got), picture::Result::TooLarge);
+    EXPECT_FALSE(got.bAllocated);
+    l.maxSide = 300;
+    EXPECT_EQ(picture::decodeFile(path("wide.png"), l, got), picture::Result::Decoded);
+    l.memoryBudget = 300 * 20 * 3 - 1;
+    EXPECT_EQ(picture::decodeFile(path("wide.png"), l, got), picture::Result::Refused);
+}
+
+TEST_F(PictureDecoderTest, AMisbehavingDecoderIsARefusal) {
+    writeFile(path("p.png"), "anything");
+    // 2x1 RGB: the header, then 6 bytes.
+    const std::string header = "printf 'CVPX\\002\\000\\000\\000\\001\\000\\000\\000\\003\\000\\000\\000'";
+    struct Case {
+        const char* what;
+        std::string body;
+        picture::Result result;
+    } cases[] = {
+        {"answers well", header + "; printf 'abcdef'", picture::Result::Decoded},
+        {"hangs", "sleep 30", picture::Result::Refused},
+        {"hangs after the header", header + "; sleep 30", picture::Result::Refused},
+        {"crashes", "kill -SEGV $$", picture::Result::Refused},
+        {"crashes after the pixels", header + "; printf 'abcdef'; kill -SEGV $$", picture::Result::Refused},
+        {"fails after the pixels", header + "; printf 'abcdef'; exit 4", picture::Result::Refused},
+        {"says too large", "exit 3", picture::Result::TooLarge},
+        {"sends too few pixels", header + "; printf 'abcde'", picture::Result::Refused},
+        {"sends too many", header + "; printf 'abcdefg'", picture::Result::Refused},
+        {"sends a wrong magic", "printf 'CVPY\\002\\000\\000\\000\\001\\000\\000\\000\\003\\000\\000\\000abcdef'",
+         picture::Result::Refused},
+        {"announces a huge width", "printf 'CVPX\\377\\377\\377\\377\\001\\000\\000\\000\\003\\000\\000\\000abcdef'",
+         picture::Result::Refused},
+        {"announces two channels", "printf 'CVPX\\002\\000\\000\\000\\001\\000\\000\\000\\002\\000\\000\\000abcd'",
+         picture::Result::Refused},
+        {"announces a zero height", "printf 'CVPX\\002\\000\\000\\000\\000\\000\\000\\000\\003\\000\\000\\000'",
+         picture::Result::Refused},
+    };
+    picture::Limits l = limits();
+    l.timeoutMs = 500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        picture::setDecoderProgram(fakeDecoder(c.body));
+        ofPixels got;
+        const std::int64_t start = picture::monotonicMs();
+        EXPECT_EQ(picture::decodeFile(path("p.png"), l, got), c.result);
+        EXPECT_LT(picture::monotonicMs() - start, 3000);
+        EXPECT_EQ(got.bAllocated, c.result == picture::Result::Decoded);
+        if (got.bAllocated) {
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(got.pixels.get()), 6), "abcdef");
+        }
+    }
+    picture::setDecoderProgram(path("missing"));
+    ofPixels got;
+    EXPECT_EQ(picture::decodeFile(path("p.png"), l, got), picture::Result::Refused);
+}
+
+TEST_F(PictureDecoderTest, TheDecoderGetsThePictureAndNoOtherDescriptor) {
+    // A descriptor of ours left open for exec must not reach the decoder.
+    const int stray = ::open(path("stray").c_str(), O_CREAT | O_RDWR, 0644);
+    ASSERT_GE(stray, 3);
+    writeFile(path("p.png"), "the picture");
+    picture::setDecoderProgram(fakeDecoder(
+        "[ -e /proc/self/fd/" + std::to_string(stray) + " ] && exit 4\n"
+        "[ \"$(cat)\" = 'the picture' ] || exit 4\n"
+        "printf 'CVPX\\001\\000\\000\\000\\001\\000\\000\\000\\001\\000\\000\\000z'"));
+    ofPixels got;
+    EXPECT_EQ(picture::decodeFile(path("p.png"), limits(), got), picture::Result::Decoded);
+    ::close(stray);
+}
+
+TEST_F(PictureDecoderTest, JpegCountsAsCompleteByItsMainImageAlone) {
+    ofImage img;
+    img.allocate(40, 30, OF_IMAGE_COLOR);
+    for (int i = 0; i < 40 * 30 * 3; ++i) img.getPixels()[i] = static_cast<unsigned char>(i * 7);
+    ASSERT_TRUE(img.saveImage(path("w.jpg")));
+    const std::string whole = readFile(path("w.jpg"));
+    const std::string cut = whole.substr(0, whole.size() - 40);
+    const std::string noEnd = whole.substr(0, whole.size() - 2);
+    const std::string comment = std::string("\xFF\xFE", 2) + hostile::be16(6) + "\xFF\xD9\xFF\xD9";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool complete;
+    } cases[] = {
+        {"whole", whole, true},
+        {"whole with data after the end", whole + "trailing", true},
+        {"whole with an Exif thumbnail", hostile::withExifThumbnail(whole, whole), true},
+        {"whole with end markers in a comment", whole.substr(0, 2) + comment + whole.substr(2), true},
+        {"without its end marker", noEnd, false},
+        {"cut inside the scan", cut, false},
+        {"cut, with a whole Exif thumbnail", hostile::withExifThumbnail(cut, whole), false},
+        {"cut, with end markers in a comment", cut.substr(0, 2) + comment + cut.substr(2), false},
+        {"headers and end marker only", whole.substr(0, 20) + "\xFF\xD9", false},
+        {"cut inside a segment", whole.substr(0, 30), false},
+        {"segment length below 2", whole.substr(0, 2) + std::string("\xFF\xE0\x00\x01", 4) + "\xFF\xD9", false},
+        {"not a JPEG", "\x89PNG\r\n\x1a\n", false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::FILE* f = ::fmemopen(const_cast<char*>(c.bytes.data()), c.bytes.size() + (c.bytes.empty() ? 1 : 0), "rb");
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(jpegMainImageComplete(f), c.complete);
+        std::fclose(f);
+    }
+}
+
+}  // namespace
