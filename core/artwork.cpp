@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/MyOfAppGlutWindow.h"
 #include "core/corvelApp.h"
 #include "core/files/MetadataHandler.h"
 #include "core/files/PictureDecoder.h"
@@ -499,9 +500,12 @@ void corvelApp::saveArtwork() {
 
     setWindowName(readPath(f_saveFile));
     f_showCursor = true;
-    if (!written)
+    if (!written) {
+        // A close that waited for this save does not happen: the picture is
+        // not on disk, and a later save must not end the program by surprise.
+        if (!exporting) MyOfAppGlutWindow::bCloseEvent = false;
         infoBox("Could not save the picture to " + target, "Info");
-    else if (!exporting)
+    } else if (!exporting)
         f_changedPicture = false;
     finishWork(WORK_SAVE);
 }

@@ -243,7 +243,7 @@ bool ofImage::encodeImage(const std::string& fileName, std::vector<unsigned char
 bool ofImage::encodeBitmap(FIBITMAP* dib, int format, int flags, std::vector<unsigned char>& bytes) {
     bytes.clear();
     if (dib == nullptr) return false;
-    ensureFreeImage();
+    ofEnsureFreeImage();
     FIMEMORY* encoded = FreeImage_OpenMemory();
     if (encoded == nullptr) return false;
     bool ok = FreeImage_SaveToMemory(static_cast<FREE_IMAGE_FORMAT>(format), dib, encoded, flags) != FALSE;

@@ -15,7 +15,7 @@ place() { wmctrl -i -r "$W" -e "0,$1,$2,-1,-1"; }
 
 # The panel stands at home, flush left of the canvas's start place (201, 28):
 # a canvas dropped near that place snaps back beside the panel.
-P=$(xdotool search --name '^Corvel Painter$' | head -n1) || fail "no panel window"
+P=$(panel_window) || fail "no panel window"
 wait_position "$P" "7 28" || fail "panel at $X,$Y, expected its home at 7,28"
 place 400 300
 wait_position "$W" "400 300" || fail "canvas at $X,$Y after a move to 400,300"

@@ -45,14 +45,24 @@ start_desktop() {
 start_painter() {
     mkdir -p "$WORK/run"
     ln -s "$SRC_DIR/data" "$WORK/run/data"
-    (cd "$WORK/run" && exec env CORVEL_FRAME_REPORT="$WORK/report" "$CORVEL_BIN" > "$WORK/app.out" 2> "$WORK/app.err") &
+    (cd "$WORK/run" && exec env GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 CORVEL_FRAME_REPORT="$WORK/report" "$CORVEL_BIN" > "$WORK/app.out" 2> "$WORK/app.err") &
     APP_PID=$!
 }
 
-# The canvas: the managed window whose class is the painter's.
+# The canvas: the managed window whose class is the painter's and which is not
+# the tool panel.
 canvas_window() {
     for _ in $(seq 100); do
-        for id in $(wmctrl -lx | awk '$3 ~ /[Cc]orvel/ {print $1}'); do echo "$id"; return 0; done
+        for id in $(wmctrl -lx | awk '$3 ~ /[Cc]orvel/ && $0 !~ / Corvel Painter$/ {print $1}'); do echo "$id"; return 0; done
+        sleep 0.1
+    done
+    return 1
+}
+
+# The tool panel's window.
+panel_window() {
+    for _ in $(seq 100); do
+        for id in $(wmctrl -lx | awk '$3 ~ /[Cc]orvel/ && $0 ~ / Corvel Painter$/ {print $1}'); do echo "$id"; return 0; done
         sleep 0.1
     done
     return 1

@@ -18,6 +18,7 @@
 
 #include "undo_artwork_support.h"
 #include "write_faults.h"
+#include "core/MyOfAppGlutWindow.h"
 
 namespace fs = std::filesystem;
 using writefaults::Outcome;
@@ -61,17 +62,23 @@ protected:
         requestWork(WORK_SAVE);
         app->saveArtwork();
     }
-    // One save with the change mark set; true when it was reported as failed
-    // (the one failure box) with the mark kept, false when it succeeded
-    // without a word and cleared the mark. Anything else fails the test.
+    // One save with the change mark set and a close waiting for it; true
+    // when it was reported as failed (the one failure box) with the mark kept
+    // and the waiting close dropped, false when it succeeded without a word,
+    // cleared the mark and left the close to happen. Anything else fails the
+    // test.
     bool saveFails(const std::string& file) {
         boxes.clear();
         f_changedPicture = true;
+        MyOfAppGlutWindow::bCloseEvent = true;
         save(file);
+        const bool closeWaits = MyOfAppGlutWindow::bCloseEvent.exchange(false);
         if (boxes.empty()) {
             EXPECT_FALSE(f_changedPicture) << "a save that succeeded clears the change mark";
+            EXPECT_TRUE(closeWaits) << "the close waiting for a save that succeeded goes ahead";
             return false;
         }
+        EXPECT_FALSE(closeWaits) << "a failed save drops the close that waited for it";
         EXPECT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text, "Could not save the picture to " + file);
         EXPECT_EQ(boxes[0].caption, "Info");
