@@ -17,6 +17,11 @@ cmake --build build-asan --target corvel_unit_tests corvel_panel_tests
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$JOBS" -LE "gui|fuzz"
 
+echo "== every way of closing the painter, once, under AddressSanitizer"
+cmake --build build-asan --target corvel corvel-decode
+ASAN_OPTIONS=detect_leaks=0 CLOSE_RUNS=1 CORVEL_BIN="$PWD/build-asan/corvel" SRC_DIR="$PWD" \
+    bash tests/gui/close_paths.sh
+
 echo "== threading tests under ThreadSanitizer"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCORVEL_SANITIZE=thread > /dev/null
 cmake --build build-tsan --target corvel_unit_tests

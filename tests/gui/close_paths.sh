@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Every way the painter can be closed, repeated (the faults this guards
+# against were intermittent): an untouched close; after a stroke No, Cancel
+# (then still painting), Yes with a name and Yes through the save selector;
+# the panel closed through the window manager; File > Quit. Each must end
+# with exit code 0 (or keep running after Cancel) and print no crash, abort
+# or thread complaint. The paths run on a few desktops side by side.
+set -euo pipefail
+here=$(dirname "$0")
+RUNS=${CLOSE_RUNS:-20}
+export RUNS
+jobs=2
+[ "$(nproc)" -ge 6 ] && jobs=4
+groups=("untouched quit" "no cancel" "yes_named panel" "yes_selector")
+if [ "$jobs" = 2 ]; then groups=("untouched quit no cancel" "yes_named panel yes_selector"); fi
+pids=()
+logs=$(mktemp -d /tmp/corvel-close-XXXXXX)
+i=0
+for g in "${groups[@]}"; do
+    # shellcheck disable=SC2086
+    bash "$here/helpers/close_worker.sh" $g > "$logs/$i.log" 2>&1 &
+    pids+=($!)
+    i=$((i + 1))
+done
+status=0
+for n in "${!pids[@]}"; do
+    wait "${pids[$n]}" || status=1
+    cat "$logs/$n.log"
+done
+rm -rf "$logs"
+exit $status
