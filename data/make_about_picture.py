@@ -52,18 +52,19 @@ def splat(acc, x, y, colour, weight):
                 p[c] += colour[c] * w * weight
 
 
-LEVELS = 16  # per channel: few enough colours for two-character codes
+STEP = 17  # the light added is kept in steps: few enough colours for two-character codes
 
 
-def quantise(value):
-    level = round(max(0, min(255, value)) / 255 * (LEVELS - 1))
-    return round(level * 255 / (LEVELS - 1))
+def shade(ground, light):
+    """The ground plus the light in whole steps; the bare ground stays exact so
+    that the picture meets the about box's background without a seam."""
+    return min(255, ground + STEP * round(light / STEP))
 
 
 def write_xpm(acc, path):
     pixels = []
     for p in acc:
-        pixels.append(tuple(quantise(BACKGROUND[c] + p[c]) for c in range(3)))
+        pixels.append(tuple(shade(BACKGROUND[c], p[c]) for c in range(3)))
     colours = sorted(set(pixels))
     chars = "".join(chr(c) for c in range(35, 127) if chr(c) not in '"\\')
     codes = {}
