@@ -59,29 +59,34 @@ AboutDialog::AboutDialog(wxWindow* parent, wxWindowID, const wxPoint&, const wxS
                                        wxT("ID_STATICBITMAP1"));
     sizer->Add(StaticBitmap1, 0, wxALIGN_CENTER | wxTOP | wxLEFT | wxRIGHT, 25);
 
-    auto text = [this](long id, const char* name, const char* label, const wxColour& colour) {
-        auto* t = new wxStaticText(this, id, wxGetTranslation(wxString::FromUTF8(label)), wxDefaultPosition,
-                                   wxDefaultSize, 0, wxString::FromAscii(name));
-        t->SetForegroundColour(colour);
-        return t;
-    };
     const wxColour version(159, 159, 159), role(191, 191, 191), name(233, 233, 233);
-
-    StaticText1 = text(ID_STATICTEXT1, "ID_STATICTEXT1", "version 1.2", version);
-    sizer->Add(StaticText1, 0, wxALIGN_RIGHT | wxRIGHT, 35);
-    StaticText2 = text(ID_STATICTEXT2, "ID_STATICTEXT2", "painting engine and brush", role);
-    sizer->Add(StaticText2, 0, wxALIGN_CENTER | wxTOP, 25);
-    StaticText3 = text(ID_STATICTEXT3, "ID_STATICTEXT3", "Corvel Painter", name);
-    sizer->Add(StaticText3, 0, wxALIGN_CENTER | wxTOP, 5);
-    StaticText4 = text(ID_STATICTEXT4, "ID_STATICTEXT4", "tool panel, dialogs and pictures", role);
-    sizer->Add(StaticText4, 0, wxALIGN_CENTER | wxTOP, 20);
-    StaticText5 = text(ID_STATICTEXT5, "ID_STATICTEXT5", "the Corvel Painter contributors", name);
-    sizer->Add(StaticText5, 0, wxALIGN_CENTER | wxTOP, 5);
-    StaticText6 = text(ID_STATICTEXT6, "ID_STATICTEXT6", "https://corvel-painter.example.org", role);
-    sizer->Add(StaticText6, 0, wxALIGN_CENTER | wxTOP, 25);
-    StaticText7 = text(ID_STATICTEXT7, "ID_STATICTEXT7",
-                       "\xC2\xA9 2026 the Corvel Painter contributors, Corvel Painter", role);
-    sizer->Add(StaticText7, 0, wxALIGN_CENTER | wxTOP | wxBOTTOM, 25);
+    struct Line {
+        wxStaticText** control;
+        long id;
+        const char* idName;
+        const char* text;
+        wxColour colour;
+        int flags, border;
+    } lines[] = {
+        {&StaticText1, ID_STATICTEXT1, "ID_STATICTEXT1", "version 1.2", version, wxALIGN_RIGHT | wxRIGHT, 35},
+        {&StaticText2, ID_STATICTEXT2, "ID_STATICTEXT2", "painting engine and brush", role, wxALIGN_CENTER | wxTOP, 25},
+        {&StaticText3, ID_STATICTEXT3, "ID_STATICTEXT3", "Corvel Painter", name, wxALIGN_CENTER | wxTOP, 5},
+        {&StaticText4, ID_STATICTEXT4, "ID_STATICTEXT4", "tool panel, dialogs and pictures", role,
+         wxALIGN_CENTER | wxTOP, 20},
+        {&StaticText5, ID_STATICTEXT5, "ID_STATICTEXT5", "the Corvel Painter contributors", name,
+         wxALIGN_CENTER | wxTOP, 5},
+        {&StaticText6, ID_STATICTEXT6, "ID_STATICTEXT6", "https://corvel-painter.example.org", role,
+         wxALIGN_CENTER | wxTOP, 25},
+        {&StaticText7, ID_STATICTEXT7, "ID_STATICTEXT7",
+         "\xC2\xA9 2026 the Corvel Painter contributors, Corvel Painter", role, wxALIGN_CENTER | wxTOP | wxBOTTOM, 25},
+    };
+    for (const Line& line : lines) {
+        auto* t = new wxStaticText(this, line.id, wxGetTranslation(wxString::FromUTF8(line.text)), wxDefaultPosition,
+                                   wxDefaultSize, 0, wxString::FromAscii(line.idName));
+        t->SetForegroundColour(line.colour);
+        sizer->Add(t, 0, line.flags, line.border);
+        *line.control = t;
+    }
 
     SetSizer(sizer);
     sizer->Fit(this);
