@@ -104,8 +104,8 @@ TEST_F(PictureDecoderTest, AMisbehavingDecoderIsARefusal) {
         picture::Result result;
     } cases[] = {
         {"answers well", header + "; printf 'abcdef'", picture::Result::Decoded},
-        {"hangs", "sleep 30", picture::Result::Refused},
-        {"hangs after the header", header + "; sleep 30", picture::Result::Refused},
+        {"hangs", "exec sleep 30", picture::Result::Refused},
+        {"hangs after the header", header + "; exec sleep 30", picture::Result::Refused},
         {"crashes", "kill -SEGV $$", picture::Result::Refused},
         {"crashes after the pixels", header + "; printf 'abcdef'; kill -SEGV $$", picture::Result::Refused},
         {"fails after the pixels", header + "; printf 'abcdef'; exit 4", picture::Result::Refused},
