@@ -30,6 +30,25 @@ int sliderPosition(float v) { return int(std::lround(v * 240.0f)); }
 void setSwatch(wxBitmapButton* button, const wxSize& size, const wxColour& colour) {
     button->SetBitmapLabel(paintOneColour(size.x, size.y, colour));
 }
+
+// A Hue, Sat or Lum slider at position v: its share of 240 goes to the
+// engine, the value text shows the position, the swatch follows.
+void basicComponent(CorvelFrame* panel, std::atomic<float>& component, wxStaticText* text, int v) {
+    component = ofMap(float(v), 0, 240, 0, 1);
+    text->SetLabel(wxString::Format("%i", v));
+    raiseFlag(f_setPaletteBasicHSV);
+    panel->basicColorBitmap();
+}
+
+// Lighten (true) or Darken: the engine's mode, the buttons, the palettes.
+void mixingMode(CorvelFrame* panel, bool lighten) {
+    f_additive = lighten;
+    panel->Button5->SetBackgroundColour(lighten ? panel->activeColour : panel->inactiveColour);
+    panel->Button1->SetBackgroundColour(lighten ? panel->inactiveColour : panel->activeColour);
+    panel->Button5->Refresh();
+    panel->Button1->Refresh();
+    raiseFlag(f_setPalette);
+}
 }  // namespace
 
 void CorvelFrame::OnButton_colour_colorClick(wxCommandEvent&) {
@@ -93,27 +112,15 @@ void CorvelFrame::OnBitmapButton_colorClick(wxCommandEvent&) {
 }
 
 void CorvelFrame::OnSliderColorCmdScrollChanged(wxScrollEvent& event) {
-    const int v = event.GetPosition();
-    paletteBasicH = ofMap(float(v), 0, 240, 0, 1);
-    StaticTextColor->SetLabel(wxString::Format("%i", v));
-    raiseFlag(f_setPaletteBasicHSV);
-    basicColorBitmap();
+    basicComponent(this, paletteBasicH, StaticTextColor, event.GetPosition());
 }
 
 void CorvelFrame::OnSliderSaturationCmdScrollChanged(wxScrollEvent& event) {
-    const int v = event.GetPosition();
-    paletteBasicS = ofMap(float(v), 0, 240, 0, 1);
-    StaticTextSaturation->SetLabel(wxString::Format("%i", v));
-    raiseFlag(f_setPaletteBasicHSV);
-    basicColorBitmap();
+    basicComponent(this, paletteBasicS, StaticTextSaturation, event.GetPosition());
 }
 
 void CorvelFrame::OnSliderLumCmdScrollChanged(wxScrollEvent& event) {
-    const int v = event.GetPosition();
-    paletteBasicL = ofMap(float(v), 0, 240, 0, 1);
-    StaticTextLum->SetLabel(wxString::Format("%i", v));
-    raiseFlag(f_setPaletteBasicHSV);
-    basicColorBitmap();
+    basicComponent(this, paletteBasicL, StaticTextLum, event.GetPosition());
 }
 
 void CorvelFrame::basicColorBitmap() {
@@ -134,40 +141,21 @@ void CorvelFrame::OnBitmapButton_bcgColorClick(wxCommandEvent&) {
     const wxColour chosen = data.GetColour();
     const int r = chosen.Red(), g = chosen.Green(), b = chosen.Blue();
 
-    // The colour and the clear to it reach the engine together: while the
-    // engine is busy (a save writing the background into the file, a stroke)
-    // both wait, so the engine never sees the new colour with the old picture.
+    // The colour, the changed mark and the clear reach the engine together:
+    // while the engine is busy (a save writing the background into the file
+    // and then marking the picture saved, a stroke) all three wait, so the
+    // engine never sees the new colour with the old picture and the cleared
+    // picture is never taken for the saved one.
     postRequest(WORK_CLEAR_FORCED, [r, g, b] {
         f_bcgR = r;
         f_bcgG = g;
         f_bcgB = b;
+        f_changedPicture = true;
     });
     setSwatch(BitmapButton2, kBackgroundSwatch, wxColour(r, g, b, 255));
-    f_changedPicture = true;
-
-    const bool lighten = r + g + b <= kLightBackground;
-    f_additive = lighten;
-    Button5->SetBackgroundColour(lighten ? activeColour : inactiveColour);
-    Button1->SetBackgroundColour(lighten ? inactiveColour : activeColour);
-    Button5->Refresh();
-    Button1->Refresh();
-    raiseFlag(f_setPalette);
+    mixingMode(this, r + g + b <= kLightBackground);
 }
 
-void CorvelFrame::OnButton_ad_subClick(wxCommandEvent&) {
-    f_additive = true;
-    Button5->SetBackgroundColour(activeColour);
-    Button1->SetBackgroundColour(inactiveColour);
-    Button5->Refresh();
-    Button1->Refresh();
-    raiseFlag(f_setPalette);
-}
+void CorvelFrame::OnButton_ad_subClick(wxCommandEvent&) { mixingMode(this, true); }
 
-void CorvelFrame::OnButton_darkenClick(wxCommandEvent&) {
-    f_additive = false;
-    Button5->SetBackgroundColour(inactiveColour);
-    Button1->SetBackgroundColour(activeColour);
-    Button5->Refresh();
-    Button1->Refresh();
-    raiseFlag(f_setPalette);
-}
+void CorvelFrame::OnButton_darkenClick(wxCommandEvent&) { mixingMode(this, false); }

@@ -142,8 +142,9 @@ TEST_F(ColourControls, TheBackgroundClearsTheArtworkAndPicksLightenOrDarken) {
 }
 
 TEST_F(ColourControls, ABackgroundChosenWhileTheEngineIsBusyWaitsWithItsClear) {
-    // A save is running: it writes the background into the file, so the new
-    // colour must not reach the engine before the save is done.
+    // A save is running: it writes the background into the file and then
+    // marks the picture saved, so neither the new colour nor the changed
+    // mark may reach the engine before the save is done.
     f_workState = WORK_SAVE;
     colourAnswers.push_back(wxColour(255, 255, 255));
     clickButton(panel->BitmapButton2);
@@ -153,8 +154,11 @@ TEST_F(ColourControls, ABackgroundChosenWhileTheEngineIsBusyWaitsWithItsClear) {
     EXPECT_EQ(rgbOf(pictureColour(panel->BitmapButton2)), (std::vector<int>{255, 255, 255}));
     EXPECT_FALSE(f_additive.load());
 
-    f_workState = WORK_IDLE;  // the save has ended
+    // The save ends: the picture on disk is the unchanged one.
+    f_changedPicture = false;
+    f_workState = WORK_IDLE;
     serveRequests();
+    EXPECT_TRUE(f_changedPicture.load());
     EXPECT_FALSE(requestsWaiting());
     EXPECT_EQ(f_workState.load(), WORK_CLEAR_FORCED);
     EXPECT_EQ((std::vector<int>{f_bcgR, f_bcgG, f_bcgB}), (std::vector<int>{255, 255, 255}));
