@@ -29,21 +29,6 @@ void CorvelFrame::OnMenuItemResetBrushSelected(wxCommandEvent&) {}
 void CorvelFrame::OnMenuItemToolSizeMinus(wxCommandEvent&) {}
 void CorvelFrame::OnMenuItemToolSizePlus(wxCommandEvent&) {}
 
-// colour controls
-void CorvelFrame::OnButton_colour_colorClick(wxCommandEvent&) {}
-void CorvelFrame::OnButton_gradientClick(wxCommandEvent&) {}
-void CorvelFrame::OnBitmapButton_colorClick(wxCommandEvent&) {}
-void CorvelFrame::OnBitmapButton_bcgColorClick(wxCommandEvent&) {}
-void CorvelFrame::OnButton_ad_subClick(wxCommandEvent&) {}
-void CorvelFrame::OnButton_darkenClick(wxCommandEvent&) {}
-void CorvelFrame::OnSliderColorCmdScrollChanged(wxScrollEvent&) {}
-void CorvelFrame::OnSliderSaturationCmdScrollChanged(wxScrollEvent&) {}
-void CorvelFrame::OnSliderLumCmdScrollChanged(wxScrollEvent&) {}
-void CorvelFrame::basicColorBitmap() {}
-void CorvelFrame::backgroundColorBitmap() {
-    BitmapButton2->SetBitmapLabel(paintOneColour(50, 14, wxColour(f_bcgR, f_bcgG, f_bcgB, 255)));
-}
-
 // tool, zoom, undo and view commands
 void CorvelFrame::BrushClick() {}
 void CorvelFrame::EraserClick() {}
