@@ -18,14 +18,17 @@ done
 [ -n "$P" ] || fail "no panel window"
 sleep 1.5
 
-CX=$(xwininfo -id "$W" | awk '/Absolute upper-left X/ {print $4}')
-CY=$(xwininfo -id "$W" | awk '/Absolute upper-left Y/ {print $4}')
-CW=$(xwininfo -id "$W" | awk '/Width:/ {print $2}')
-CH=$(xwininfo -id "$W" | awk '/Height:/ {print $2}')
-PX=$(xwininfo -id "$P" | awk '/Absolute upper-left X/ {print $4}')
-PY=$(xwininfo -id "$P" | awk '/Absolute upper-left Y/ {print $4}')
-# The 800x600 artwork is centred in the canvas at 100 %.
-L=$((CW / 2 - 400)); T=$((CH / 2 - 300))
+# Where the canvas, its artwork (800x600, centred at 100 %) and the panel
+# are on the screen.
+measure() {
+    CX=$(xwininfo -id "$W" | awk '/Absolute upper-left X/ {print $4}')
+    CY=$(xwininfo -id "$W" | awk '/Absolute upper-left Y/ {print $4}')
+    CW=$(xwininfo -id "$W" | awk '/Width:/ {print $2}')
+    CH=$(xwininfo -id "$W" | awk '/Height:/ {print $2}')
+    PX=$(xwininfo -id "$P" | awk '/Absolute upper-left X/ {print $4}')
+    PY=$(xwininfo -id "$P" | awk '/Absolute upper-left Y/ {print $4}')
+    L=$((CW / 2 - 400)); T=$((CH / 2 - 300))
+}
 
 # Places on the panel, from its client area's top left corner (the panel's
 # layout is fixed).
@@ -50,13 +53,26 @@ pixel() { convert "$1" -crop "1x1+$2+$3" -format '%[fx:int(255*r)],%[fx:int(255*
 light() { convert "$1" -crop "$2" +repage -fx '(r+g+b)/3' -threshold 25% -format '%[fx:int(mean*w*h+0.5)]' info:; }
 
 # ---- the Size slider changes the brush drawn at the mouse -------------------
+# Wait until the windows have settled and the canvas shows the black artwork
+# where it belongs, with the canvas's grey just left of its border (a busy
+# machine takes a while for the first frames).
+settled() {
+    measure
+    import -window root "$WORK/first.png"
+    [ "$(pixel "$WORK/first.png" $((CX + L + 50)) $((CY + T + 50)))" = "0,0,0" ] &&
+        [ "$(pixel "$WORK/first.png" $((CX + L - 3)) $((CY + T + 50)))" != "0,0,0" ] &&
+        [ "$(pixel "$WORK/first.png" $((CX + L + 750)) $((CY + T + 550)))" = "0,0,0" ]
+}
+ok=""
+for _ in $(seq 50); do settled && ok=1 && break; sleep 0.2; done
+[ -n "$ok" ] || fail "the artwork is not shown in the middle of the canvas"
 MX=$((CX + L + 400)); MY=$((CY + T + 300))
 CURSOR_BOX="241x241+$((MX - 120))+$((MY - 120))"
 xdotool mousemove "$MX" "$MY"
 sleep 1.5   # the brush gathers at the mouse
 import -window root "$WORK/size100.png"
 BEFORE=$(light "$WORK/size100.png" "$CURSOR_BOX")
-[ "$BEFORE" -gt 0 ] || fail "no brush cursor at the mouse"
+[ "$BEFORE" -gt 0 ] && [ "$BEFORE" -lt 5000 ] || fail "$BEFORE light pixels around the mouse: not a brush cursor"
 
 # Drags the Size thumb from one place to another through a few steps, then
 # waits with the mouse on the canvas for the brush to gather again.
