@@ -64,8 +64,6 @@ void CorvelFrame::OnBitmapButtonRedoClick(wxCommandEvent&) {}
 void CorvelFrame::OnMenuItemClearArtworkSelected(wxCommandEvent&) {}
 
 // file commands, help and closing
-void CorvelFrame::NewDialog() {}
-void CorvelFrame::LoadDialog() {}
 void CorvelFrame::Save() {}
 void CorvelFrame::SaveDialog() {}
 void CorvelFrame::HelpSelected() {}
