@@ -9,7 +9,6 @@
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/intl.h>
-#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include "core/GlobalState.h"
@@ -57,11 +56,7 @@ LoadDial::LoadDial(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     StaticText1 = new wxStaticText(this, ID_STATICTEXT1, _("Background color:"), wxDefaultPosition,
                                    wxDefaultSize, 0, wxT("ID_STATICTEXT1"));
     colourRow->Add(StaticText1, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 33);
-    BitmapButtonBgColor = new wxBitmapButton(this, ID_BITMAPBUTTONBGCOLOR, wxNullBitmap, wxDefaultPosition,
-                                             wxSize(25, 25), wxBU_AUTODRAW, wxDefaultValidator,
-                                             wxT("ID_BITMAPBUTTONBGCOLOR"));
-    BitmapButtonBgColor->SetDefault();
-    BitmapButtonBgColor->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_ACTIVECAPTION));
+    BitmapButtonBgColor = newColourButton(this, ID_BITMAPBUTTONBGCOLOR, "ID_BITMAPBUTTONBGCOLOR");
     colourRow->Add(BitmapButtonBgColor, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 10);
     ButtonWhite = new wxButton(this, ID_BUTTONWHITE, _("White"), wxDefaultPosition, wxSize(45, 23), 0,
                                wxDefaultValidator, wxT("ID_BUTTONWHITE"));
@@ -161,15 +156,9 @@ void LoadDial::OnBitmapButtonBgColorClick(wxCommandEvent&) {
     ChooseButtonColor(this, bgColour, BitmapButtonBgColor, 30);
 }
 
-void LoadDial::OnButtonWhiteClick(wxCommandEvent&) {
-    BitmapButtonBgColor->SetBitmapLabel(GetOneColorBitmap(25, 25, *wxWHITE));
-    bgColour = *wxWHITE;
-}
+void LoadDial::OnButtonWhiteClick(wxCommandEvent&) { setStockColour(BitmapButtonBgColor, bgColour, *wxWHITE); }
 
-void LoadDial::OnButtonBlackClick(wxCommandEvent&) {
-    BitmapButtonBgColor->SetBitmapLabel(GetOneColorBitmap(25, 25, *wxBLACK));
-    bgColour = *wxBLACK;
-}
+void LoadDial::OnButtonBlackClick(wxCommandEvent&) { setStockColour(BitmapButtonBgColor, bgColour, *wxBLACK); }
 
 void LoadDial::OnCheckBoxAutoBaseColorClick(wxCommandEvent&) {}
 

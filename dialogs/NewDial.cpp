@@ -5,7 +5,6 @@
 
 #include <wx/font.h>
 #include <wx/intl.h>
-#include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include "core/GlobalState.h"
@@ -64,11 +63,7 @@ NewDial::NewDial(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
     StaticText2 = new wxStaticText(this, ID_STATICTEXT2, _("Background color:"), wxDefaultPosition,
                                    wxDefaultSize, 0, wxT("ID_STATICTEXT2"));
     colourRow->Add(StaticText2, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 40);
-    BitmapButtonBgColor = new wxBitmapButton(this, ID_BITMAPBUTTONBGCOLOR, wxNullBitmap, wxDefaultPosition,
-                                             wxSize(25, 25), wxBU_AUTODRAW, wxDefaultValidator,
-                                             wxT("ID_BITMAPBUTTONBGCOLOR"));
-    BitmapButtonBgColor->SetDefault();
-    BitmapButtonBgColor->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_ACTIVECAPTION));
+    BitmapButtonBgColor = newColourButton(this, ID_BITMAPBUTTONBGCOLOR, "ID_BITMAPBUTTONBGCOLOR");
     colourRow->Add(BitmapButtonBgColor, 0, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, 10);
     ButtonWhite = new wxButton(this, ID_BUTTONWHITE, _("White"), wxDefaultPosition, wxSize(45, 23), 0,
                                wxDefaultValidator, wxT("ID_BUTTONWHITE"));
@@ -78,30 +73,27 @@ NewDial::NewDial(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
     colourRow->Add(ButtonBlack, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 4);
     top->Add(colourRow, 0, wxTOP | wxALIGN_CENTER_HORIZONTAL, 15);
 
+    // A size row: its label, the field and "pixels" after it.
+    auto sizeRow = [this](long labelId, const char* labelName, const wxString& label, int indent,
+                          wxStaticText*& labelCtrl, long fieldId, const char* fieldName, const wxString& value,
+                          wxTextCtrl*& field, long unitId, const char* unitName, wxStaticText*& unit) {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        labelCtrl = new wxStaticText(this, labelId, label, wxDefaultPosition, wxDefaultSize, 0, labelName);
+        row->Add(labelCtrl, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, indent);
+        field = new wxTextCtrl(this, fieldId, value, wxDefaultPosition, wxSize(55, 20), wxTE_PROCESS_ENTER,
+                               wxDefaultValidator, fieldName);
+        row->Add(field, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 10);
+        unit = new wxStaticText(this, unitId, _("pixels"), wxDefaultPosition, wxDefaultSize, 0, unitName);
+        row->Add(unit, 1, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
+        return row;
+    };
     auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* widthRow = new wxBoxSizer(wxHORIZONTAL);
-    StaticText4 = new wxStaticText(this, ID_STATICTEXT4, _("Width:"), wxDefaultPosition, wxDefaultSize, 0,
-                                   wxT("ID_STATICTEXT4"));
-    widthRow->Add(StaticText4, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 94);
-    TextCtrl1 = new wxTextCtrl(this, ID_TEXTCTRL1, _("800"), wxDefaultPosition, wxSize(55, 20),
-                               wxTE_PROCESS_ENTER, wxDefaultValidator, wxT("ID_TEXTCTRL1"));
-    widthRow->Add(TextCtrl1, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 10);
-    StaticText1 = new wxStaticText(this, ID_STATICTEXT1, _("pixels"), wxDefaultPosition, wxDefaultSize, 0,
-                                   wxT("ID_STATICTEXT1"));
-    widthRow->Add(StaticText1, 1, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
-    column->Add(widthRow, 0, wxTOP | wxBOTTOM | wxRIGHT | wxALIGN_CENTER_HORIZONTAL, 5);
-
-    auto* heightRow = new wxBoxSizer(wxHORIZONTAL);
-    StaticText5 = new wxStaticText(this, ID_STATICTEXT5, _("Height:"), wxDefaultPosition, wxDefaultSize, 0,
-                                   wxT("ID_STATICTEXT5"));
-    heightRow->Add(StaticText5, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 91);
-    TextCtrl2 = new wxTextCtrl(this, ID_TEXTCTRL2, _("600"), wxDefaultPosition, wxSize(55, 20),
-                               wxTE_PROCESS_ENTER, wxDefaultValidator, wxT("ID_TEXTCTRL2"));
-    heightRow->Add(TextCtrl2, 0, wxLEFT | wxALIGN_CENTER_VERTICAL, 10);
-    StaticText3 = new wxStaticText(this, ID_STATICTEXT3, _("pixels"), wxDefaultPosition, wxDefaultSize, 0,
-                                   wxT("ID_STATICTEXT3"));
-    heightRow->Add(StaticText3, 1, wxLEFT | wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
-    column->Add(heightRow, 0, wxBOTTOM | wxRIGHT | wxALIGN_CENTER_HORIZONTAL, 12);
+    column->Add(sizeRow(ID_STATICTEXT4, "ID_STATICTEXT4", _("Width:"), 94, StaticText4, ID_TEXTCTRL1,
+                        "ID_TEXTCTRL1", _("800"), TextCtrl1, ID_STATICTEXT1, "ID_STATICTEXT1", StaticText1),
+                0, wxTOP | wxBOTTOM | wxRIGHT | wxALIGN_CENTER_HORIZONTAL, 5);
+    column->Add(sizeRow(ID_STATICTEXT5, "ID_STATICTEXT5", _("Height:"), 91, StaticText5, ID_TEXTCTRL2,
+                        "ID_TEXTCTRL2", _("600"), TextCtrl2, ID_STATICTEXT3, "ID_STATICTEXT3", StaticText3),
+                0, wxBOTTOM | wxRIGHT | wxALIGN_CENTER_HORIZONTAL, 12);
 
     auto* alphaRow = new wxBoxSizer(wxHORIZONTAL);
     CheckBoxUseAlpha = new wxCheckBox(this, ID_CHECKBOXUSEALPHA, _("Transparent background (alpha)"),
@@ -168,15 +160,9 @@ wxBitmap NewDial::GetOneColorBitmap(int w, int h, wxColour colour) { return pain
 
 void NewDial::OnButtonColorClick(wxCommandEvent&) { ChooseButtonColor(this, bgColour, BitmapButtonBgColor, 30); }
 
-void NewDial::OnButtonWhiteClick(wxCommandEvent&) {
-    BitmapButtonBgColor->SetBitmapLabel(GetOneColorBitmap(25, 25, *wxWHITE));
-    bgColour = *wxWHITE;
-}
+void NewDial::OnButtonWhiteClick(wxCommandEvent&) { setStockColour(BitmapButtonBgColor, bgColour, *wxWHITE); }
 
-void NewDial::OnButtonBlackClick(wxCommandEvent&) {
-    BitmapButtonBgColor->SetBitmapLabel(GetOneColorBitmap(25, 25, *wxBLACK));
-    bgColour = *wxBLACK;
-}
+void NewDial::OnButtonBlackClick(wxCommandEvent&) { setStockColour(BitmapButtonBgColor, bgColour, *wxBLACK); }
 
 void NewDial::OnCheckBoxUseAlphaClick(wxCommandEvent&) {}
 

@@ -42,8 +42,18 @@ protected:
         f_showCursor = false;  // cleared by whoever showed the dialog
     }
 
-    void newArtwork(const char* width, const char* height) {
+    // Lets the toolkit finish showing the dialog (the window manager answers
+    // a first show a moment later), as it has when a person presses OK.
+    static void settle() {
+        for (int i = 0; i < 10; ++i) {
+            wxMilliSleep(5);
+            wxTheApp->Yield(true);
+        }
+    }
+
+    void newArtwork(const char* width, const char* height, bool settled = false) {
         panel->newDial->Show(true);
+        if (settled) settle();
         panel->newDial->TextCtrl1->SetValue(wxString::FromUTF8(width));
         panel->newDial->TextCtrl2->SetValue(wxString::FromUTF8(height));
         clickButton(panel->newDial->ButtonOk);
@@ -121,7 +131,7 @@ TEST_F(NewOpenDialogs, NewArtworkSizesFollowTheNumberEvenAndTextureRules) {
 // an OK then waits for it instead of taking every size as too large.
 TEST_F(NewOpenDialogs, NewArtworkOkWaitsForTheLargestTextureToBeKnown) {
     engineReady(0);
-    newArtwork("1000", "500");
+    newArtwork("1000", "500", true);
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(panel->newDial->IsShown());
     EXPECT_TRUE(panel->newDial->okWaiting());
@@ -143,15 +153,12 @@ TEST_F(NewOpenDialogs, NewArtworkOkWaitsForTheLargestTextureToBeKnown) {
 
     // Cancel while waiting: nothing follows once the value arrives.
     engineReady(0);
-    newArtwork("1000", "500");
+    newArtwork("1000", "500", true);
     EXPECT_TRUE(panel->newDial->okWaiting());
     clickButton(panel->newDial->ButtonCancel);
     EXPECT_FALSE(panel->newDial->okWaiting());
     f_maxTextureSize = 2048;
-    for (int i = 0; i < 10; ++i) {
-        wxMilliSleep(5);
-        wxTheApp->Yield(true);
-    }
+    settle();
     EXPECT_EQ(workState(), WORK_IDLE);
     EXPECT_EQ(f_sx.load(), 800);
 }
