@@ -3,6 +3,7 @@
 #include <wx/brush.h>
 #include <wx/colourdata.h>
 #include <wx/dcmemory.h>
+#include <wx/settings.h>
 
 #include "dialogs/Choosers.h"
 
@@ -30,4 +31,17 @@ void ChooseButtonColor(wxWindow* parent, wxColour& colour, wxBitmapButton* butto
     wxColour chosen = data.GetColour();
     colour = wxColour(chosen.Red(), chosen.Green(), chosen.Blue());
     if (button) button->SetBitmapLabel(paintOneColour(side, side, colour));
+}
+
+void setStockColour(wxBitmapButton* button, wxColour& colour, const wxColour& stock) {
+    button->SetBitmapLabel(paintOneColour(25, 25, stock));
+    colour = stock;
+}
+
+wxBitmapButton* newColourButton(wxWindow* parent, long id, const char* name) {
+    auto* button = new wxBitmapButton(parent, id, wxNullBitmap, wxDefaultPosition, wxSize(25, 25), wxBU_AUTODRAW,
+                                      wxDefaultValidator, name);
+    button->SetDefault();
+    button->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_ACTIVECAPTION));
+    return button;
 }

@@ -17,6 +17,14 @@ wxBitmap paintOneColour(int w, int h, const wxColour& colour);
 // changes nothing.
 void ChooseButtonColor(wxWindow* parent, wxColour& colour, wxBitmapButton* button, int side);
 
+// A dialog's colour button: 25 by 25, drawn by the toolkit around a picture
+// it gets later, the dialog's default button, on the active caption colour.
+wxBitmapButton* newColourButton(wxWindow* parent, long id, const char* name);
+
+// The White and Black buttons beside a colour button: the button's picture
+// becomes a 25 by 25 one of the stock colour, then the colour takes it.
+void setStockColour(wxBitmapButton* button, wxColour& colour, const wxColour& stock);
+
 // The colour data the pickers start from: full dialog, the initial colour and
 // the grey ramp as custom colours.
 wxColourData pickerData(const wxColour& initial);

@@ -5,8 +5,6 @@
 #include "platform/Platform.h"
 
 // file commands, help and closing
-void CorvelFrame::NewDialog() {}
-void CorvelFrame::LoadDialog() {}
 void CorvelFrame::Save() {}
 void CorvelFrame::SaveDialog() {}
 void CorvelFrame::HelpSelected() {}
