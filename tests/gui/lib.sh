@@ -68,6 +68,24 @@ panel_window() {
     return 1
 }
 
+# A stroke as a hand draws it: the brush gathers at (x0, y), the button goes
+# down, the mouse runs right to x1 in steps of 10 pixels, the button comes up
+# and the fade-out ends the stroke.
+drag_stroke() {
+    local x=$1 y=$2 x1=$3
+    xdotool mousemove "$x" "$y"
+    sleep 1.0
+    xdotool mousedown 1
+    while [ "$x" -lt "$x1" ]; do
+        x=$((x + 10))
+        xdotool mousemove "$x" "$y"
+        sleep 0.03
+    done
+    sleep 0.3
+    xdotool mouseup 1
+    sleep 0.5
+}
+
 # Outer frame position and client size of a window: "x y w h".
 frame_geometry() {
     local id=$1 ax ay w h ext l t

@@ -35,18 +35,7 @@ shot before
 [ "$(light before)" = 0 ] || fail "the artwork is not black before the stroke"
 
 # The drag: pressed at the start, moved in steps of 10 pixels, released.
-xdotool mousemove "$X0" "$Y"
-sleep 1.0   # the brush gathers at the mouse
-xdotool mousedown 1
-x=$X0
-while [ "$x" -lt "$X1" ]; do
-    x=$((x + 10))
-    xdotool mousemove "$x" "$Y"
-    sleep 0.03
-done
-sleep 0.3
-xdotool mouseup 1
-sleep 0.5   # the fade-out ends the stroke
+drag_stroke "$X0" "$Y" "$X1"
 park
 sleep 1
 shot painted

@@ -126,18 +126,7 @@ park() { xdotool mousemove $((CX + L + 760)) $((CY + T + 570)); sleep 1; }
 shot() { import -window root "$WORK/$1.png"; convert "$WORK/$1.png" -crop "$BOX" +repage "$WORK/$1-box.png"; }
 lit() { light "$WORK/$1-box.png" "600x200+0+0"; }
 
-xdotool mousemove "$X0" "$Y"
-sleep 1.0
-xdotool mousedown 1
-x=$X0
-while [ "$x" -lt "$X1" ]; do
-    x=$((x + 10))
-    xdotool mousemove "$x" "$Y"
-    sleep 0.03
-done
-sleep 0.3
-xdotool mouseup 1
-sleep 0.5
+drag_stroke "$X0" "$Y" "$X1"
 park
 shot painted
 PAINTED=$(lit painted)
