@@ -1,7 +1,5 @@
 #include "dialogs/ExportDialog.h"
 
-#include <sys/stat.h>
-
 #include <string>
 
 #include <wx/font.h>
@@ -180,8 +178,7 @@ void ExportDialog::OnButtonOkClick(wxCommandEvent&) {
 
     bool accept = !path.empty();
     if (accept && FileExists(path.c_str())) {
-        const int answer = plat::MessageBox("File already exists. Do you want to overwrite it?", "Info",
-                                            plat::MB_YESNO | plat::MB_NO_DEFAULT);
+        const int answer = askToOverwrite();
         if (answer == plat::ID_NO) {
             accept = false;
         } else if (answer != plat::ID_YES) {
@@ -212,6 +209,5 @@ void ExportDialog::OnCloseBox(wxCloseEvent&) {
 }
 
 bool ExportDialog::FileExists(const char* path) {
-    struct stat st;
-    return path && stat(path, &st) == 0;
+    return pathExists(path);
 }

@@ -1,10 +1,13 @@
 #include "dialogs/SaveSelector.h"
 
+#include <sys/stat.h>
+
 #include <wx/filedlg.h>
 #include <wx/intl.h>
 
 #include "core/GlobalState.h"
 #include "dialogs/Choosers.h"
+#include "platform/Platform.h"
 
 namespace {
 const SaveFilter kPng{"PNG files - Corvel native format (*.png)", "*.png"};
@@ -72,3 +75,13 @@ std::string chooseSavePath(wxWindow* parent, const std::string& defaultName, con
     return path;
 }
 
+
+bool pathExists(const char* path) {
+    struct stat st;
+    return path && stat(path, &st) == 0;
+}
+
+int askToOverwrite() {
+    return plat::MessageBox("File already exists. Do you want to overwrite it?", "Info",
+                            plat::MB_YESNO | plat::MB_NO_DEFAULT);
+}

@@ -41,3 +41,9 @@ std::string withPatternExtension(const std::string& path, const std::string& pat
 // the wildcard's patterns in order.
 std::string chooseSavePath(wxWindow* parent, const std::string& defaultName, const wxString& wildcard,
                            const std::vector<std::string>& patterns);
+
+// True when a file status query on the path succeeds.
+bool pathExists(const char* path);
+// Asks "File already exists. Do you want to overwrite it?" (Yes, No, No the
+// default) and returns the answer.
+int askToOverwrite();

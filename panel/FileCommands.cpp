@@ -5,8 +5,6 @@
 // itself: it fills in the file state and asks the engine to save.
 #include "panel/FileCommands.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <system_error>
 
@@ -60,8 +58,7 @@ void CorvelFrame::SaveDialog() {
 
     bool accept = !path.empty();
     if (accept && FileExists(path.c_str())) {
-        const int answer = plat::MessageBox("File already exists. Do you want to overwrite it?", "Info",
-                                            plat::MB_YESNO | plat::MB_NO_DEFAULT);
+        const int answer = askToOverwrite();
         if (answer == plat::ID_NO) {
             accept = false;
         } else if (answer != plat::ID_YES) {
@@ -98,8 +95,7 @@ void CorvelFrame::OnMenuItemSaveAsSelected(wxCommandEvent&) {
 }
 
 bool CorvelFrame::FileExists(const char* path) {
-    struct stat st;
-    return path && stat(path, &st) == 0;
+    return pathExists(path);
 }
 
 // ---- new, open, export, settings -----------------------------------------------
