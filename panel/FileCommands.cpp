@@ -1,0 +1,170 @@
+// The File and Help menus and the panel's close: saving with the save
+// selector and its overwrite question, the save-changes questions before a
+// new artwork, opening a picture and closing, the New, Open, Export and
+// Settings dialogs, the manual and the web page. The panel writes no file
+// itself: it fills in the file state and asks the engine to save.
+#include "panel/FileCommands.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/GlobalState.h"
+#include "core/MyOfAppGlutWindow.h"
+#include "dialogs/ExportDialog.h"
+#include "dialogs/LoadDial.h"
+#include "dialogs/NewDial.h"
+#include "dialogs/Requests.h"
+#include "dialogs/SaveSelector.h"
+#include "dialogs/SettingsDialog.h"
+#include "ofw/ofAppGlutWindow.h"
+#include "panel/CorvelFrame.h"
+#include "platform/Platform.h"
+
+const char* const kCorvelOnlineAddress = "https://corvel-painter.example.org/";
+const char* const kManualPath = "Documents/CorvelManual.pdf";
+
+// ---- saving ------------------------------------------------------------------
+
+namespace {
+// A close confirmed with Yes waits for a save; when no save follows (the
+// selector cancelled, the overwrite refused) the close is given up, so that
+// a later save does not end the program by surprise.
+void dropPendingClose(CorvelFrame* frame) {
+    MyOfAppGlutWindow::bCloseEvent.store(false, std::memory_order_release);
+    frame->closeEvent = false;
+}
+}  // namespace
+
+void CorvelFrame::OnMenuItemSaveAsDefaultSettings() {
+    f_premultiAlpha = 0;
+    f_alphaBCGsave = f_alphaBCG.load();
+}
+
+void CorvelFrame::Save() {
+    if (gSaveAs) {
+        postRequest(WORK_SAVE, [] { f_export = false; });
+        return;
+    }
+    SaveDialog();
+}
+
+void CorvelFrame::SaveDialog() {
+    OnMenuItemSaveAsDefaultSettings();
+    const DefaultName name = defaultNameOf(gSaveAs ? readPath(f_saveFile) : readPath(f_loadFile));
+    const std::vector<SaveFilter> filters = orderedSaveFilters(StringToLower(name.extension));
+    std::vector<std::string> patterns;
+    for (const SaveFilter& f : filters) patterns.push_back(f.pattern);
+    const std::string path = chooseSavePath(this, name.base, filterWildcard(filters), patterns);
+
+    bool accept = !path.empty();
+    if (accept && FileExists(path.c_str())) {
+        const int answer = askToOverwrite();
+        if (answer == plat::ID_NO) {
+            accept = false;
+        } else if (answer != plat::ID_YES) {
+            plat::MessageBox("Unexpected wxMessageDialog return code!", "Unexpected wxMessageDialog return code!",
+                             plat::MB_OK);
+            dropPendingClose(this);
+            return;
+        }
+    }
+    if (accept) {
+        const int alphaSave = f_alphaBCGsave;
+        postRequest(WORK_SAVE, [path, alphaSave] {
+            writePath(f_saveFile, path);
+            f_premultiAlpha = 0;
+            f_alphaBCGsave = alphaSave;
+            f_export = false;
+            gSaveAs = true;
+            gFileSaved = true;
+        });
+    } else {
+        dropPendingClose(this);
+    }
+    f_showCursor = true;
+}
+
+void CorvelFrame::OnMenuItemSaveSelected(wxCommandEvent&) {
+    OnMenuItemSaveAsDefaultSettings();
+    Save();
+}
+
+void CorvelFrame::OnMenuItemSaveAsSelected(wxCommandEvent&) {
+    OnMenuItemSaveAsDefaultSettings();
+    SaveDialog();
+}
+
+bool CorvelFrame::FileExists(const char* path) {
+    return pathExists(path);
+}
+
+// ---- new, open, export, settings -----------------------------------------------
+
+namespace {
+// Asks to save a changed picture first. True when the command may go on (the
+// picture is unchanged, or the user chose No); Yes saves and stops.
+bool askToSaveChanges(CorvelFrame* frame, const char* question) {
+    if (!f_changedPicture) return true;
+    const int answer = plat::MessageBox(question, "Info", plat::MB_YESNOCANCEL);
+    if (answer == plat::ID_YES) frame->Save();
+    return answer == plat::ID_NO;
+}
+}  // namespace
+
+void CorvelFrame::OnMenuItemNew(wxCommandEvent&) {
+    if (!askToSaveChanges(this, "Do you want to save changes?")) return;
+    f_showCursor = false;
+    newDial->Show(true);
+}
+
+void CorvelFrame::OnMenuItemLoadSelected(wxCommandEvent&) {
+    if (!askToSaveChanges(this, "Do you want to save changes before opening artwork?")) return;
+    f_showCursor = false;
+    loadDial->Show(true);
+}
+
+void CorvelFrame::OnMenuItemExportSelected(wxCommandEvent&) {
+    f_showCursor = false;
+    exportDialog->Show(true);
+}
+
+void CorvelFrame::OnMenuItemSetupSelected(wxCommandEvent&) { settingsDialog->Show(true); }
+
+// ---- help and the web page -----------------------------------------------------
+
+void CorvelFrame::HelpSelected() {
+    std::error_code ec;
+    const std::filesystem::path cwd = std::filesystem::current_path(ec);
+    if (ec) return;  // no working directory to find the manual in
+    plat::OpenWithDesktop((cwd / kManualPath).string());
+}
+
+void CorvelFrame::OnMenuItemHelpSelected(wxCommandEvent&) { HelpSelected(); }
+
+void CorvelFrame::OnMenuItemCorvelOnline(wxCommandEvent&) { plat::OpenWithDesktop(kCorvelOnlineAddress); }
+
+// ---- closing ---------------------------------------------------------------------
+
+void CorvelFrame::OnClose(wxCloseEvent& event) {
+    if (!f_changedPicture) {
+        ofAppGlutWindow::exitApp();
+        return;
+    }
+    const int answer = plat::MessageBox("Do you want to save changes before closing?", "Info", plat::MB_YESNOCANCEL);
+    if (answer == plat::ID_YES) {
+        // Marked before the save: when the selector is cancelled the save
+        // gives the close up again. The engine ends the program once the
+        // save has cleared the change mark; until then the panel stays.
+        MyOfAppGlutWindow::bCloseEvent.store(true, std::memory_order_release);
+        closeEvent = true;
+        Save();
+        if (event.CanVeto()) event.Veto();
+        return;
+    }
+    if (answer == plat::ID_NO) {
+        ofAppGlutWindow::exitApp();
+        return;
+    }
+    if (event.CanVeto()) event.Veto();
+    else ofAppGlutWindow::exitApp();
+}
