@@ -9,10 +9,14 @@ set -euo pipefail
 here=$(dirname "$0")
 RUNS=${CLOSE_RUNS:-20}
 export RUNS
-jobs=2
-[ "$(nproc)" -ge 6 ] && jobs=4
-groups=("untouched quit" "no cancel" "yes_named panel" "yes_selector")
-if [ "$jobs" = 2 ]; then groups=("untouched quit no cancel" "yes_named panel yes_selector"); fi
+# One desktop per path where the machine has the cores for it, fewer
+# (each running several paths in turn) where it has not.
+paths=(untouched no cancel yes_named yes_selector panel quit)
+jobs=$(( $(nproc) - 1 ))
+[ "$jobs" -lt 2 ] && jobs=2
+[ "$jobs" -gt ${#paths[@]} ] && jobs=${#paths[@]}
+groups=()
+for i in "${!paths[@]}"; do groups[$((i % jobs))]+="${paths[$i]} "; done
 pids=()
 logs=$(mktemp -d /tmp/corvel-close-XXXXXX)
 i=0

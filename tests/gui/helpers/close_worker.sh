@@ -19,7 +19,7 @@ launch() {
 }
 
 # Window ids of the painter's windows before a step, to find a new one after.
-known_windows() { wmctrl -l | awk '{print $1}' | sort; }
+known_windows() { wmctrl -l 2>/dev/null | awk '{print $1}' | sort; }
 
 # Waits for a window that was not there before (a question or a selector)
 # and activates it.
