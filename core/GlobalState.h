@@ -29,6 +29,7 @@ enum WorkState : int {
     WORK_REDO = 8,
     WORK_PAINTING = 10,
     WORK_CLEAR_FORCED = 41,
+    WORK_POSTING = 98,   // the panel holds the word while it stores a request's values
     WORK_SETUP = 99,
 };
 
@@ -37,6 +38,10 @@ enum ColorMode : int { COLOR_MODE_BASIC = 0, COLOR_MODE_GRADIENT = 1 };
 enum PreviewMode : int { PREVIEW_FULLRES = 0, PREVIEW_HALFRES = 1 };
 
 constexpr int PALETTE_SIZE = 3201;   // gradient positions 0..3200
+
+// The ten zoom factors of the canvas, largest first (the panel labels its
+// zoom button from them).
+inline constexpr float kZoomLevels[10] = {2.0f, 1.5f, 1.0f, 0.7f, 0.5f, 0.35f, 0.25f, 0.15f, 0.1f, 0.05f};
 
 // ---- requests and flags ---------------------------------------------------
 extern std::atomic<int> f_workState;

@@ -137,6 +137,9 @@ void corvelApp::update() {
     if (workState() == WORK_NEW) newArtwork();
     if (workState() == WORK_LOAD) loadArtwork();
     if (workState() == WORK_SAVE) saveArtwork();
+    // A request that could not be met at all ends the program: nothing more
+    // of this frame runs.
+    if (plat::exitRequested()) return;
 
     // 7. One-shot flags.
     if (takeFlag(f_setPalette)) paletka();

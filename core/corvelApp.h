@@ -64,7 +64,7 @@ public:
 
     // ---- display and input ----
     // Zoom factors of the ten zoom levels (f_scalezRangePos 0..9).
-    static constexpr float zoomLevels[10] = {2.0f, 1.5f, 1.0f, 0.7f, 0.5f, 0.35f, 0.25f, 0.15f, 0.1f, 0.05f};
+    static constexpr const float* zoomLevels = kZoomLevels;
     // Applies the zoom level f_scalezRangePos: factor, preview switch, pan.
     void centerTexture();
     // Whether the canvas moved since the previous call.

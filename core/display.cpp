@@ -7,7 +7,6 @@
 #include "ofw/ofAppRunner.h"
 #include "ofw/ofGraphics.h"
 
-constexpr float corvelApp::zoomLevels[10];
 
 namespace {
 

@@ -168,8 +168,6 @@ const char* ExportDialog::chosenExtension() const {
 void ExportDialog::OnButtonOkClick(wxCommandEvent&) {
     const int alpha = CheckBoxSaveAlpha->GetValue() ? 1 : 0;
     const int straight = CheckBoxSaveAlphaStraight->GetValue() ? 1 : 0;
-    f_alphaBCGsave = alpha;
-    f_premultiAlpha = straight;
 
     const DefaultName name = defaultNameOf(gSaveAs ? readPath(f_exportFile) : readPath(f_loadFile));
     const std::string extension = chosenExtension();

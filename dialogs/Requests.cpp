@@ -16,11 +16,14 @@ struct Waiting {
 std::deque<Waiting> gWaiting;
 
 // Stores the values, then the code, only while the word is idle.
+// The word is claimed first, so that no stroke can start between the values
+// and the code: the values never reach the engine without their request.
 bool tryPost(const Waiting& w) {
-    if (workState() != WORK_IDLE) return false;
-    if (w.storeValues) w.storeValues();
     int expected = WORK_IDLE;
-    return f_workState.compare_exchange_strong(expected, w.code, std::memory_order_acq_rel);
+    if (!f_workState.compare_exchange_strong(expected, WORK_POSTING, std::memory_order_acq_rel)) return false;
+    if (w.storeValues) w.storeValues();
+    requestWork(w.code);
+    return true;
 }
 
 // Looks again every frame's time while something waits, so that a waiting

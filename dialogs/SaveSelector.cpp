@@ -83,5 +83,5 @@ bool pathExists(const char* path) {
 
 int askToOverwrite() {
     return plat::MessageBox("File already exists. Do you want to overwrite it?", "Info",
-                            plat::MB_YESNO | plat::MB_NO_DEFAULT);
+                            plat::MB_YESNO | plat::MB_NO_DEFAULT | plat::MB_ICONINFORMATION);
 }

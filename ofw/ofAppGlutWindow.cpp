@@ -92,9 +92,9 @@ void ofAppGlutWindow::exitApp() { plat::ExitProcess(0); }
 void ofAppGlutWindow::frame(ofBaseApp* a) {
     // Window manager messages first: a close request reaches the window's
     // procedure, which may ask a question or end the process.
+    if (plat::exitRequested()) return;
     for (int n = corvel_take_close_requests(); n > 0; --n) plat::SendMessage(xwindow, plat::WM_CLOSE);
     if (corvel_window_destroyed()) plat::SendMessage(xwindow, plat::WM_DESTROY);
-
     if (plat::exitRequested()) return;
 
     glutMainLoopEvent();  // input and reshape callbacks
@@ -154,6 +154,11 @@ void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp* a) {
 
 void ofAppGlutWindow::closeWindow() {
     if (!glutWindowId) return;
+    // The report is written while this window object still exists; nothing
+    // reaches it through the framework afterwards.
+    writeFrameReport();
+    gGlutWindow = nullptr;
+    ofForgetWindow();
     // Stop using the display before it is closed.
     plat::setEngineDisplay(nullptr, 0);
     glutDestroyWindow(glutWindowId);

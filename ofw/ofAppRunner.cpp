@@ -46,6 +46,7 @@ void ofRunApp(ofBaseApp* app) {
 
 ofBaseApp* ofGetAppPtr() { return gApp; }
 ofAppBaseWindow* ofGetWindowPtr() { return gWindow; }
+void ofForgetWindow() { gWindow = nullptr; }
 
 int ofGetWidth() { return gWindow ? gWindow->getWidth() : 0; }
 int ofGetHeight() { return gWindow ? gWindow->getHeight() : 0; }

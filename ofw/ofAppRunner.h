@@ -16,6 +16,8 @@ void ofRunApp(ofBaseApp* app);
 
 ofBaseApp* ofGetAppPtr();
 ofAppBaseWindow* ofGetWindowPtr();
+// The window is going away: the framework no longer reaches it.
+void ofForgetWindow();
 
 int ofGetWidth();
 int ofGetHeight();

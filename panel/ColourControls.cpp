@@ -146,14 +146,17 @@ void CorvelFrame::OnBitmapButton_bcgColorClick(wxCommandEvent&) {
     // and then marking the picture saved, a stroke) all three wait, so the
     // engine never sees the new colour with the old picture and the cleared
     // picture is never taken for the saved one.
-    postRequest(WORK_CLEAR_FORCED, [r, g, b] {
+    // The swatch and the mixing mode follow when the clear goes out, so that a
+    // new or opened artwork finished meanwhile does not leave them showing
+    // its background instead.
+    postRequest(WORK_CLEAR_FORCED, [this, r, g, b] {
         f_bcgR = r;
         f_bcgG = g;
         f_bcgB = b;
+        setSwatch(BitmapButton2, kBackgroundSwatch, wxColour(r, g, b, 255));
         f_changedPicture = true;
+        mixingMode(this, r + g + b <= kLightBackground);
     });
-    setSwatch(BitmapButton2, kBackgroundSwatch, wxColour(r, g, b, 255));
-    mixingMode(this, r + g + b <= kLightBackground);
 }
 
 void CorvelFrame::OnButton_ad_subClick(wxCommandEvent&) { mixingMode(this, true); }

@@ -134,6 +134,12 @@ std::function<BaseApp*(CorvelFrame*)> CorvelFrame::engineStarter = [](CorvelFram
     return BaseApp::StartEngine(panel);
 };
 
+void showModeless(wxWindow* dialog) {
+    if (!dialog->IsShown()) dialog->Show(true);
+    // In front of the canvas, which may have had the focus.
+    dialog->Raise();
+}
+
 std::string StringToLower(std::string text) {
     for (char& c : text) c = char(std::tolower((unsigned char)c));
     return text;
@@ -624,7 +630,12 @@ void CorvelFrame::OnAbout(wxCommandEvent&) { aboutDialog->ShowModal(); }
 
 void CorvelFrame::SetCloseEvent(bool close) { closeEvent = close; }
 
-void CorvelFrame::ShowPanel(bool show) { Show(show); }
+void CorvelFrame::ShowPanel(bool show) {
+    Show(show);
+    // A window mapped again is not always stacked on top by the window
+    // manager; showing the panel is meant to bring it to the front.
+    if (show) Raise();
+}
 
 void CorvelFrame::SliderSize(int n) {
     SliderSizeCtrl->SetValue(n);

@@ -270,5 +270,10 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
+// Shows a modeless dialog and brings it to the front; a dialog shown already
+// is only brought to the front (showing it again would refresh it and lose
+// what the user has entered in it).
+void showModeless(wxWindow* dialog);
+
 // A copy of the text with every character lower-cased.
 std::string StringToLower(std::string text);

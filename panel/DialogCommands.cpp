@@ -7,11 +7,9 @@
 #include "dialogs/NewDial.h"
 
 void CorvelFrame::NewDialog() {
-    newDial->Show(true);
-    newDial->Raise();
+    showModeless(newDial);
 }
 
 void CorvelFrame::LoadDialog() {
-    loadDial->Show(true);
-    loadDial->Raise();
+    showModeless(loadDial);
 }

@@ -41,6 +41,7 @@ void CorvelFrame::OnMenuItemSaveAsDefaultSettings() {
 }
 
 void CorvelFrame::Save() {
+    if (plat::exitRequested()) return;
     if (gSaveAs) {
         postRequest(WORK_SAVE, [] { f_export = false; });
         return;
@@ -49,14 +50,15 @@ void CorvelFrame::Save() {
 }
 
 void CorvelFrame::SaveDialog() {
-    OnMenuItemSaveAsDefaultSettings();
+    // Nothing more is saved once the program is ending.
+    if (plat::exitRequested()) return;
     const DefaultName name = defaultNameOf(gSaveAs ? readPath(f_saveFile) : readPath(f_loadFile));
     const std::vector<SaveFilter> filters = orderedSaveFilters(StringToLower(name.extension));
     std::vector<std::string> patterns;
     for (const SaveFilter& f : filters) patterns.push_back(f.pattern);
     const std::string path = chooseSavePath(this, name.base, filterWildcard(filters), patterns);
 
-    bool accept = !path.empty();
+    bool accept = !path.empty() && !plat::exitRequested();
     if (accept && FileExists(path.c_str())) {
         const int answer = askToOverwrite();
         if (answer == plat::ID_NO) {
@@ -69,11 +71,11 @@ void CorvelFrame::SaveDialog() {
         }
     }
     if (accept) {
-        const int alphaSave = f_alphaBCGsave;
-        postRequest(WORK_SAVE, [path, alphaSave] {
+        // The save options are reset with the request itself, so that an
+        // export still waiting before it cannot change them for this save.
+        postRequest(WORK_SAVE, [this, path] {
             writePath(f_saveFile, path);
-            f_premultiAlpha = 0;
-            f_alphaBCGsave = alphaSave;
+            OnMenuItemSaveAsDefaultSettings();
             f_export = false;
             gSaveAs = true;
             gFileSaved = true;
@@ -85,14 +87,19 @@ void CorvelFrame::SaveDialog() {
 }
 
 void CorvelFrame::OnMenuItemSaveSelected(wxCommandEvent&) {
-    OnMenuItemSaveAsDefaultSettings();
-    Save();
+    if (!gSaveAs) {
+        SaveDialog();
+        return;
+    }
+    // The reset goes with the request (see SaveDialog).
+    if (plat::exitRequested()) return;
+    postRequest(WORK_SAVE, [this] {
+        OnMenuItemSaveAsDefaultSettings();
+        f_export = false;
+    });
 }
 
-void CorvelFrame::OnMenuItemSaveAsSelected(wxCommandEvent&) {
-    OnMenuItemSaveAsDefaultSettings();
-    SaveDialog();
-}
+void CorvelFrame::OnMenuItemSaveAsSelected(wxCommandEvent&) { SaveDialog(); }
 
 bool CorvelFrame::FileExists(const char* path) {
     return pathExists(path);
@@ -114,21 +121,21 @@ bool askToSaveChanges(CorvelFrame* frame, const char* question) {
 void CorvelFrame::OnMenuItemNew(wxCommandEvent&) {
     if (!askToSaveChanges(this, "Do you want to save changes?")) return;
     f_showCursor = false;
-    newDial->Show(true);
+    showModeless(newDial);
 }
 
 void CorvelFrame::OnMenuItemLoadSelected(wxCommandEvent&) {
     if (!askToSaveChanges(this, "Do you want to save changes before opening artwork?")) return;
     f_showCursor = false;
-    loadDial->Show(true);
+    showModeless(loadDial);
 }
 
 void CorvelFrame::OnMenuItemExportSelected(wxCommandEvent&) {
     f_showCursor = false;
-    exportDialog->Show(true);
+    showModeless(exportDialog);
 }
 
-void CorvelFrame::OnMenuItemSetupSelected(wxCommandEvent&) { settingsDialog->Show(true); }
+void CorvelFrame::OnMenuItemSetupSelected(wxCommandEvent&) { showModeless(settingsDialog); }
 
 // ---- help and the web page -----------------------------------------------------
 

@@ -4,7 +4,6 @@
 #include "panel/CorvelFrame.h"
 
 #include "core/GlobalState.h"
-#include "core/corvelApp.h"
 #include "dialogs/Requests.h"
 #include "panel/ButtonLook.h"
 
@@ -33,7 +32,7 @@ void enableToolControls(CorvelFrame& f, bool brush) {
 // engine to apply it.
 void showAndApplyZoom(CorvelFrame& f, int level) {
     f_scalezRangePos = level;
-    f.ButtonTextZoom->SetLabel(wxString::Format("%.0f", corvelApp::zoomLevels[level] * 100.0) + "%");
+    f.ButtonTextZoom->SetLabel(wxString::Format("%.0f", kZoomLevels[level] * 100.0) + "%");
     raiseFlag(f_centerTexture);
 }
 

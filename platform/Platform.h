@@ -20,6 +20,7 @@ enum : int {
     MB_YESNOCANCEL = 0x2 | 0x4,
     MB_NO_DEFAULT = 0x10,   // with MB_YESNO: No is the default button
     MB_CENTRE = 0x20,
+    MB_ICONINFORMATION = 0x40,   // the information icon instead of the default one
 };
 enum : int { ID_OK = 1, ID_CANCEL = 2, ID_YES = 6, ID_NO = 7 };
 

@@ -65,6 +65,8 @@ void Sleep(unsigned milliseconds) {
 
 void ExitProcess(int code) {
     if (auto f = currentServices().exitProcess) return f(code);
+    // An exit under way keeps its code and its road.
+    if (exitRequested()) return;
     if (requestToolkitExit(code)) return;
     std::exit(code);
 }

@@ -26,6 +26,7 @@ std::mutex gHookLock;
 MessageBoxFn gHook;
 
 std::atomic<bool> gExitRequested{false};
+std::atomic<bool> gToolkitStarted{false};
 std::atomic<int> gExitCode{0};
 
 std::mutex gWaitLock;
@@ -44,6 +45,7 @@ int showOnMainThread(const std::string& text, const std::string& caption, int st
     else if (style & MB_YESNO) wxStyle |= wxYES_NO;
     else wxStyle |= wxOK;
     if (style & MB_NO_DEFAULT) wxStyle |= wxNO_DEFAULT;
+    if (style & MB_ICONINFORMATION) wxStyle |= wxICON_INFORMATION;
     // Texts pass through the translation lookup; with no catalogue loaded
     // they appear as written.
     int r = wxMessageBox(wxGetTranslation(wxString::FromUTF8(text.c_str())),
@@ -61,6 +63,7 @@ void setToolkitRunning(bool running) {
     if (running) {
         gMainThread = std::this_thread::get_id();
         gCancelled = false;
+        gToolkitStarted = true;
     }
     gToolkitRunning = running;
     if (!running) cancelMainThreadWaits();
@@ -108,7 +111,7 @@ void compactControlStyle() {
     auto add = (AddFn)dlsym(RTLD_DEFAULT, "gtk_style_context_add_provider_for_screen");
     if (!newProvider || !load || !screen || !add || !screen()) return;
     static const char css[] =
-        "* { font-family: Arial, sans-serif; font-size: 8pt; }\n"
+        "* { font-family: Arial, sans-serif; font-size: 7.5pt; }\n"
         "button { padding: 0px 2px; min-height: 0px; min-width: 0px; }\n"
         "scale { padding: 0px; margin: 0px; min-height: 0px; }\n"
         "scale trough { min-height: 4px; margin: 0px 6px; }\n"
@@ -125,16 +128,17 @@ bool PostToMainThread(const std::function<void()>& fn) {
 }
 
 bool requestToolkitExit(int code) {
-    if (!toolkitRunning() || !wxTheApp) return false;
+    // Once the toolkit has started, the exit always takes its road, even
+    // while the waits are already cancelled.
+    if (!gToolkitStarted) return false;
     bool first = !gExitRequested.exchange(true);
-    if (first) gExitCode = code;
-    // The main loop ends on the main thread; from the engine thread the
-    // request is posted there.
-    if (onMainThread()) {
-        if (wxTheApp->IsMainLoopRunning()) wxTheApp->ExitMainLoop();
-    } else {
-        wxTheApp->CallAfter([] { wxTheApp->ExitMainLoop(); });
-    }
+    if (!first) return true;
+    gExitCode = code;
+    if (!gToolkitRunning || !wxTheApp) return true;  // the main loop has ended already
+    // The main loop ends on the main thread; from another thread, or before
+    // the loop runs, the request waits in its queue.
+    if (onMainThread() && wxTheApp->IsMainLoopRunning()) wxTheApp->ExitMainLoop();
+    else wxTheApp->CallAfter([] { wxTheApp->ExitMainLoop(); });
     return true;
 }
 
@@ -145,6 +149,7 @@ int exitCode(int fallback) { return gExitRequested ? gExitCode.load() : fallback
 void resetExitRequest() {
     gExitRequested = false;
     gExitCode = 0;
+    gToolkitStarted = gToolkitRunning.load();
 }
 
 MessageBoxFn setMessageBoxHook(MessageBoxFn fn) {

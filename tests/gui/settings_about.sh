@@ -104,7 +104,7 @@ if S=$(find_window '^Settings$' 3); then
         fail "prefs.cfg after Cancel: $(cat "$WORK/run/prefs.cfg")"
     echo "settings: OK wrote 70, Cancel kept it"
 else
-    echo "SKIP: Help > Settings opened no dialog (its menu command is not wired yet); the settings are covered by the panel tests"
+    fail "Help > Settings opened no dialog"
 fi
 
 # ---- About ----

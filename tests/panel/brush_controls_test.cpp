@@ -168,6 +168,8 @@ void expectBrushControlsAtReset(CorvelFrame* panel) {
 // to reset, so what the sliders last sent stays until it does.
 TEST_F(BrushControls, ResetBrushMovesTheControlsAndLeavesTheParametersToTheEngine) {
     disturbBrush(panel);
+    scrollSlider(panel->SliderOpacity, 55);
+    const float opacity = f_opacityz;
     const int partNum = f_PartNum;
     const float soft = f_velInf, fade = f_fadez;
     f_setStrings = false;
@@ -179,7 +181,10 @@ TEST_F(BrushControls, ResetBrushMovesTheControlsAndLeavesTheParametersToTheEngin
     EXPECT_FALSE(f_setStrings.load());
     EXPECT_FALSE(panel->SliderStep->IsEnabled());
     EXPECT_TRUE(panel->SliderDetail->IsEnabled());
-    EXPECT_EQ(panel->SliderOpacity->GetValue(), 30);
+    // Opacity is not part of the brush reset.
+    EXPECT_EQ(panel->SliderOpacity->GetValue(), 55);
+    EXPECT_EQ(panel->StaticTextOpacity->GetLabel(), "55");
+    EXPECT_EQ(f_opacityz.load(), opacity);
 }
 
 TEST_F(BrushControls, ResetBrushWithTheEraserActiveKeepsTheBrushSetDisabled) {

@@ -151,8 +151,6 @@ TEST_F(ColourControls, ABackgroundChosenWhileTheEngineIsBusyWaitsWithItsClear) {
     EXPECT_EQ(f_bcgR.load(), 0);
     EXPECT_EQ(f_workState.load(), WORK_SAVE);
     EXPECT_TRUE(requestsWaiting());
-    EXPECT_EQ(rgbOf(pictureColour(panel->BitmapButton2)), (std::vector<int>{255, 255, 255}));
-    EXPECT_FALSE(f_additive.load());
 
     // The save ends: the picture on disk is the unchanged one.
     f_changedPicture = false;
@@ -162,6 +160,27 @@ TEST_F(ColourControls, ABackgroundChosenWhileTheEngineIsBusyWaitsWithItsClear) {
     EXPECT_FALSE(requestsWaiting());
     EXPECT_EQ(f_workState.load(), WORK_CLEAR_FORCED);
     EXPECT_EQ((std::vector<int>{f_bcgR, f_bcgG, f_bcgB}), (std::vector<int>{255, 255, 255}));
+    EXPECT_EQ(rgbOf(pictureColour(panel->BitmapButton2)), (std::vector<int>{255, 255, 255}));
+    EXPECT_FALSE(f_additive.load());
+}
+
+TEST_F(ColourControls, ABackgroundChosenWhileAnArtworkOpensEndsOnTheSwatchAndMixingMode) {
+    // An open is running; the background chosen meanwhile waits for it.
+    f_workState = WORK_LOAD;
+    colourAnswers.push_back(wxColour(255, 255, 255));
+    clickButton(panel->BitmapButton2);
+    // The opened artwork arrives with its own (dark) background first.
+    f_bcgR = 10;
+    f_bcgG = 20;
+    f_bcgB = 30;
+    f_additive = true;
+    f_newArtwork = true;
+    f_workState = WORK_IDLE;
+    panel->idleWork();  // the refresh after the open, then the waiting clear
+    EXPECT_EQ(f_workState.load(), WORK_CLEAR_FORCED);
+    EXPECT_EQ(rgbOf(pictureColour(panel->BitmapButton2)), (std::vector<int>{255, 255, 255}));
+    EXPECT_FALSE(f_additive.load());
+    EXPECT_EQ(rgbOf(panel->Button1->GetBackgroundColour()), kChosen);
 }
 
 TEST_F(ColourControls, LightenAndDarkenSwitchTheMixingMode) {

@@ -340,7 +340,7 @@ TEST_F(GradientDialogTest, TheCloseBoxActsAsCancel) {
     EXPECT_TRUE(d->checkBoxStateArray[3]);
 }
 
-TEST_F(GradientDialogTest, StaysOnTopAtItsPlaceWithItsTitle) {
+TEST_F(GradientDialogTest, IsAModelessStayOnTopDialogWithItsTitleAndTiming) {
     GradientDialog* d = panel->gradientDialog;
     EXPECT_EQ(d->GetTitle(), "Gradient tool");
     EXPECT_TRUE(d->GetWindowStyleFlag() & wxSTAY_ON_TOP);

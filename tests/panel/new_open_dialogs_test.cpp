@@ -418,7 +418,9 @@ TEST_F(NewOpenDialogs, OpenOkHandsOverPathAndBackgroundChoicesInUtf8) {
 }
 
 // The canvas's Ctrl+N and Ctrl+O reach the panel, which shows the dialogs at
-// once; the Open dialog fills in the saved path on every show.
+// once; the Open dialog fills in the saved path when it is shown, and a
+// dialog already open is only brought to the front, keeping what the user
+// has typed into it.
 TEST_F(NewOpenDialogs, ThePanelShowsTheDialogsForTheCanvasKeys) {
     panel->newDial->TextCtrl1->SetValue("1234");
     panel->NewDialog();
@@ -431,7 +433,10 @@ TEST_F(NewOpenDialogs, ThePanelShowsTheDialogsForTheCanvasKeys) {
     EXPECT_TRUE(panel->loadDial->IsShown());
     EXPECT_EQ(panel->loadDial->TextCtrl1->GetValue(), "/tmp/work/saved.png");
     panel->loadDial->TextCtrl1->SetValue("/tmp/elsewhere.png");
-    panel->LoadDialog();  // already shown: shown again, filled in again
+    panel->LoadDialog();  // already shown
+    EXPECT_EQ(panel->loadDial->TextCtrl1->GetValue(), "/tmp/elsewhere.png");
+    panel->loadDial->Show(false);
+    panel->LoadDialog();  // shown anew: filled in again
     EXPECT_EQ(panel->loadDial->TextCtrl1->GetValue(), "/tmp/work/saved.png");
 }
 

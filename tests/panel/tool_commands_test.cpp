@@ -133,7 +133,10 @@ TEST_F(ToolCommands, ZoomResetGoesToTheSizeOfTheImageShown) {
 }
 
 TEST_F(ToolCommands, FullAndHalfResolutionSwitchThePreview) {
-    f_scalezRangePos = 3;
+    f_scalezRangePos = 2;
+    clickButton(panel->ButtonZoomMinus);  // level 3: "70%"
+    f_centerTexture = false;
+    ASSERT_EQ(panel->ButtonTextZoom->GetLabel(), "70%");
     selectMenu(panel, CorvelFrame::ID_MENURES);
     EXPECT_EQ(f_preview.load(), PREVIEW_HALFRES);
     EXPECT_TRUE(f_changePreview.exchange(false));
@@ -143,7 +146,7 @@ TEST_F(ToolCommands, FullAndHalfResolutionSwitchThePreview) {
     // The zoom is not theirs to change.
     EXPECT_EQ(f_scalezRangePos.load(), 3);
     EXPECT_FALSE(f_centerTexture.load());
-    EXPECT_EQ(panel->ButtonTextZoom->GetLabel(), "100%");
+    EXPECT_EQ(panel->ButtonTextZoom->GetLabel(), "70%");
 }
 
 // An artwork too large for one texture is shown at half size only.

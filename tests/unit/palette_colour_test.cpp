@@ -248,8 +248,8 @@ TEST_F(PaletteBuild, DefaultKeysGiveTheGradientAndItsComplement)
 TEST_F(PaletteBuild, SingleKeyFillsEveryEntry)
 {
     // Only the first stop, only the last stop, a middle stop (the Gradient
-    // dialog clears everything before writing its stops, so entry 0 holds
-    // black when the first key lies after it).
+    // dialog clears everything before writing its stops; entry 0 takes the
+    // first key's colour even when that key lies after it).
     struct Case {
         int entry;
         Rgb colour, complement;
