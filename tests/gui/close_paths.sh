@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Every way the painter can be closed, repeated (the faults this guards
 # against were intermittent): an untouched close; after a stroke No, Cancel
-# (then still painting), Yes with a name and Yes through the save selector;
-# the panel closed through the window manager; File > Quit. Each must end
+# (the picture kept, then still painting), Yes with a name, Yes through the
+# save selector, and Yes with the selector cancelled (a later save must not
+# end the painter); the panel closed through the window manager; File > Quit
+# untouched and changed (Cancel, then No). Each must end
 # with exit code 0 (or keep running after Cancel) and print no crash, abort
 # or thread complaint. The paths run on a few desktops side by side.
 set -euo pipefail
@@ -11,7 +13,7 @@ RUNS=${CLOSE_RUNS:-20}
 export RUNS
 # One desktop per path where the machine has the cores for it, fewer
 # (each running several paths in turn) where it has not.
-paths=(untouched no cancel yes_named yes_selector panel quit)
+paths=(untouched no cancel yes_named yes_selector yes_cancelled panel quit)
 jobs=$(( $(nproc) - 1 ))
 [ "$jobs" -lt 2 ] && jobs=2
 [ "$jobs" -gt ${#paths[@]} ] && jobs=${#paths[@]}

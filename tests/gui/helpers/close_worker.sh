@@ -7,7 +7,7 @@ RUNS=${RUNS:-20}
 start_desktop
 
 # Complaints that must never appear on the painter's standard error.
-BAD='Segmentation|Aborted|malloc|double free|corrupted|threads were not terminated|AddressSanitizer|runtime error|Gtk-CRITICAL.*(destroy|finalize)'
+BAD='Segmentation|Aborted|malloc|double free|corrupted|threads were not terminated|AddressSanitizer|runtime error|terminate called|assert "|Gtk-CRITICAL.*(destroy|finalize)|GLib-CRITICAL|Gdk-CRITICAL'
 
 # A fresh painter in a fresh working directory; C is its canvas, P its panel.
 launch() {
@@ -18,11 +18,10 @@ launch() {
     sleep 0.8   # the first frames and the panel's placement
 }
 
-# Window ids of the painter's windows before a step, to find a new one after.
+# Window ids before a step, to find a new one after it.
 known_windows() { wmctrl -l 2>/dev/null | awk '{print $1}' | sort; }
 
-# Waits for a window that was not there before (a question or a selector)
-# and activates it.
+# Waits for a window that was not there before (a question) and activates it.
 new_window() {
     local before=$1 id
     for _ in $(seq 50); do
@@ -38,43 +37,89 @@ new_window() {
     return 1
 }
 
+# Waits for the save selector (its title begins with "Save") and activates it.
+save_selector() {
+    local id
+    for _ in $(seq 50); do
+        id=$(xdotool search --onlyvisible --name '^Save' 2>/dev/null | head -n1)
+        if [ -n "$id" ]; then
+            xdotool windowactivate --sync "$id" > /dev/null 2>&1 || true
+            sleep 0.3
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
+# Where the canvas's client area is: CX, CY.
+canvas_place() {
+    CX=$(xwininfo -id "$C" | awk '/Absolute upper-left X/ {print $4}')
+    CY=$(xwininfo -id "$C" | awk '/Absolute upper-left Y/ {print $4}')
+}
+
 # A short stroke across the middle of the canvas.
 stroke() {
-    local x y w h
-    x=$(xwininfo -id "$C" | awk '/Absolute upper-left X/ {print $4}')
-    y=$(xwininfo -id "$C" | awk '/Absolute upper-left Y/ {print $4}')
-    xdotool mousemove $((x + 300)) $((y + 300))
+    canvas_place
+    xdotool mousemove $((CX + 300)) $((CY + 300))
     sleep 0.3
     xdotool mousedown 1
-    for step in 1 2 3 4 5 6 7 8; do xdotool mousemove $((x + 300 + step * 25)) $((y + 300)); sleep 0.03; done
+    for step in 1 2 3 4 5 6 7 8; do xdotool mousemove $((CX + 300 + step * 25)) $((CY + 300)); sleep 0.03; done
     xdotool mouseup 1
     sleep 0.6   # the fade-out ends the stroke
+}
+
+# Light (painted) pixels in the middle of the artwork, the brush cursor
+# parked in the canvas's corner off the artwork.
+painted_pixels() {
+    canvas_place
+    xdotool mousemove $((CX + 930)) $((CY + 660))
+    sleep 1.2
+    import -window root -crop "500x200+$((CX + 200))+$((CY + 200))" "$WORK/painted.png"
+    convert "$WORK/painted.png" -fx '(r+g+b)/3' -threshold 25% -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
 # Asks a window to close through the window manager and answers the question
 # that follows with the given keys (none: no question expected).
 close_and_answer() {
-    local win=$1 keys=$2 before q
+    local win=$1 keys=$2 before
     before=$(known_windows)
     wmctrl -i -c "$win"
     [ -z "$keys" ] && return 0
-    q=$(new_window "$before") || fail "$path: no question after closing"
+    new_window "$before" > /dev/null || fail "$path: no question after closing"
     xdotool key $keys
 }
 
-# Types a full path into the save selector that has the focus.
+# File > Quit from the panel's menu.
+quit_from_menu() {
+    xdotool windowactivate --sync "$P" > /dev/null 2>&1 || true
+    sleep 0.2
+    xdotool key alt+f
+    sleep 0.3
+    xdotool key Up Return
+}
+
+# Types a full path into the active save selector and confirms it.
 answer_selector() {
-    local sel=$1 file=$2
     xdotool key ctrl+a
-    xdotool type --delay 5 "$file"
+    xdotool type --delay 5 "$1"
     sleep 0.6   # a completion popup may otherwise take the Return
     xdotool key Return
 }
 
+# Ctrl+S on the canvas, then a path typed into the selector.
+save_as_from_canvas() {
+    xdotool windowactivate --sync "$C" > /dev/null 2>&1 || true
+    xdotool key ctrl+s
+    save_selector > /dev/null || fail "$path: no save selector for Ctrl+S"
+    answer_selector "$1"
+    for _ in $(seq 50); do [ -s "$1" ] && break; sleep 0.1; done
+}
+
 check_exit() {
-    local want=$1
     wait_exit 15
-    [ "$RC" = "$want" ] || fail "$path run $run: exit code $RC, expected $want"
+    [ "$RC" = "$1" ] || fail "$path run $run: exit code $RC, expected $1"
     if grep -E -q "$BAD" "$WORK/app.err"; then fail "$path run $run: $(grep -E "$BAD" "$WORK/app.err" | head -n1)"; fi
 }
 
@@ -83,7 +128,10 @@ saved_png() {
     pngcheck -q "$1" > /dev/null || fail "$path run $run: $1 is not a valid PNG"
 }
 
+alive() { kill -0 "$APP_PID" 2>/dev/null || fail "$path run $run: $1"; }
+
 one_run() {
+    local file before after
     case "$path" in
     untouched)
         launch; close_and_answer "$C" ""; check_exit 0 ;;
@@ -91,53 +139,70 @@ one_run() {
         launch; stroke; close_and_answer "$C" "alt+n"; check_exit 0
         if ls "$WORK/run"/*.png "$WORK/run/data"/*.png 2>/dev/null | grep -q .; then fail "$path: No saved a picture"; fi ;;
     cancel)
-        launch; stroke; close_and_answer "$C" "Escape"
+        launch; stroke
+        before=$(painted_pixels)
+        close_and_answer "$C" "Escape"
         sleep 0.8
-        kill -0 "$APP_PID" 2>/dev/null || fail "$path run $run: Cancel ended the painter"
+        alive "Cancel ended the painter"
+        [ "$(painted_pixels)" = "$before" ] || fail "$path run $run: the picture changed after Cancel"
         stroke   # still painting
-        kill -0 "$APP_PID" 2>/dev/null || fail "$path run $run: painting after Cancel ended the painter"
+        after=$(painted_pixels)
+        [ "$after" -gt 0 ] || fail "$path run $run: nothing painted"
+        alive "painting after Cancel ended the painter"
         close_and_answer "$C" "alt+n"; check_exit 0 ;;
     yes_named)
         launch
-        local file="$WORK/named-$run.png" before sel
-        before=$(known_windows)
-        xdotool windowactivate --sync "$C" > /dev/null 2>&1; xdotool key ctrl+s
-        sel=$(new_window "$before") || fail "$path: no save selector"
-        answer_selector "$sel" "$file"
-        for _ in $(seq 50); do [ -s "$file" ] && break; sleep 0.1; done
+        file="$WORK/named-$run.png"
+        save_as_from_canvas "$file"
         saved_png "$file"
-        local t0; t0=$(stat -c %Y.%s "$file"); cp "$file" "$WORK/first.png"
+        cp "$file" "$WORK/first.png"
         stroke; close_and_answer "$C" "Return"; check_exit 0
         saved_png "$file"
         if cmp -s "$file" "$WORK/first.png"; then fail "$path run $run: Yes did not save the stroke"; fi ;;
     yes_selector)
         launch; stroke
-        local file="$WORK/chosen-$run.png" before sel
-        before=$(known_windows)
+        file="$WORK/chosen-$run.png"
         close_and_answer "$C" "Return"
-        sel=$(new_window "$(known_windows)") || true
-        # The selector appears after the question has gone.
-        for _ in $(seq 50); do
-            sel=$(comm -13 <(echo "$before") <(known_windows) | head -n1)
-            [ -n "$sel" ] && break
-            sleep 0.1
-        done
-        [ -n "$sel" ] || fail "$path: no save selector after Yes"
-        xdotool windowactivate --sync "$sel" > /dev/null 2>&1; sleep 0.3
-        answer_selector "$sel" "$file"
+        save_selector > /dev/null || fail "$path: no save selector after Yes"
+        answer_selector "$file"
         check_exit 0
         saved_png "$file" ;;
+    yes_cancelled)
+        # Yes, then the selector cancelled: the painter keeps running, and a
+        # later save does not end it by surprise.
+        launch; stroke
+        close_and_answer "$C" "Return"
+        save_selector > /dev/null || fail "$path: no save selector after Yes"
+        xdotool key Escape
+        sleep 1
+        alive "cancelling the selector ended the painter"
+        file="$WORK/later-$run.png"
+        save_as_from_canvas "$file"
+        saved_png "$file"
+        sleep 1
+        alive "a later save ended the painter"
+        close_and_answer "$C" ""; check_exit 0 ;;
     panel)
         launch; close_and_answer "$P" ""; check_exit 0
         launch; stroke; close_and_answer "$P" "Escape"
         sleep 0.8
-        kill -0 "$APP_PID" 2>/dev/null || fail "$path run $run: Cancel on the panel ended the painter"
+        alive "Cancel on the panel ended the painter"
         wmctrl -l | grep -q " Corvel Painter$" || fail "$path run $run: the panel went away after Cancel"
         close_and_answer "$P" "alt+n"; check_exit 0 ;;
     quit)
-        launch
-        xdotool windowactivate --sync "$P" > /dev/null 2>&1; sleep 0.2
-        xdotool key alt+f; sleep 0.3; xdotool key Up Return
+        launch; quit_from_menu; check_exit 0
+        # Changed: Cancel keeps it running, then No ends it.
+        launch; stroke
+        before=$(known_windows)
+        quit_from_menu
+        new_window "$before" > /dev/null || fail "$path: no question after Quit"
+        xdotool key Escape
+        sleep 0.8
+        alive "Cancel after Quit ended the painter"
+        before=$(known_windows)
+        quit_from_menu
+        new_window "$before" > /dev/null || fail "$path: no question after the second Quit"
+        xdotool key alt+n
         check_exit 0 ;;
     *) fail "unknown close path $path" ;;
     esac
