@@ -49,6 +49,7 @@ TEST_F(Panel, StartsWithTheTitleSizeStyleAndChoicesOfANewSession) {
     EXPECT_EQ(rgbOf(pictureColour(panel->BitmapButton1)), (std::vector<int>{244, 78, 21}));
     EXPECT_EQ(rgbOf(pictureColour(panel->BitmapButton2)), (std::vector<int>{0, 0, 0}));
     EXPECT_FALSE(bMove.load());
+    EXPECT_EQ(moveTo[0].load(), 0);
     EXPECT_EQ(moveTo[1].load(), -2);
 }
 
@@ -218,8 +219,11 @@ TEST_F(Panel, ADockedPanelStandsFlushLeftOfTheCanvas) {
     int x = panel->dockingX(outer.x), y = panel->dockingY(outer.y);
     int dx = canvasX - x, dy = canvasY - y;
     EXPECT_TRUE(dx >= 181 && dx <= 219 && dy >= -39 && dy <= -1) << dx << " " << dy;
-    // The canvas side's place right of the panel: (x + 198, y - 19).
+    // The canvas side's place right of the panel is (x + 198, y - 19): the
+    // same column, one pixel above where the panel's rule put the canvas
+    // (the two rules differ by that pixel).
     EXPECT_EQ(x + 198, canvasX);
+    EXPECT_EQ(y - 19, canvasY - 1);
     // Home: flush left of the canvas's start place (201, 28).
     panel->moveToPanelPosition(0, -2);
     EXPECT_EQ(panel->GetPosition(), wxPoint(201 - 194, 28));
@@ -234,6 +238,9 @@ TEST_F(Panel, IdleCarriesOutAPendingMoveOnce) {
     panel->idleWork();
     EXPECT_FALSE(bMove.load());
     EXPECT_EQ(panel->GetPosition(), wxPoint(7, 28));
+    panel->Move(300, 300);  // moved away by other means: no second move
+    panel->idleWork();
+    EXPECT_EQ(panel->GetPosition(), wxPoint(300, 300));
 }
 
 TEST_F(Panel, IdleRefreshAfterANewArtwork) {
@@ -245,8 +252,8 @@ TEST_F(Panel, IdleRefreshAfterANewArtwork) {
     } cases[] = {
         {0, 0, 0, 0, "100%", true},
         {1, 255, 255, 255, "50%", false},
-        {0, 200, 100, 79, "100%", true},  // sum 379: lighten
-        {0, 200, 100, 80, "100%", false}, // sum 380: the engine chose darken
+        {0, 200, 100, 79, "100%", true},  // the engine's choice is shown as it is
+        {0, 200, 100, 80, "100%", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.zoom);
