@@ -286,6 +286,7 @@ void corvelApp::loadArtwork() {
     limits.maxSide = static_cast<int>(std::min<long long>(std::max<long long>(2 * m, 1), INT_MAX));
     limits.memoryBudget = decoderBudget();
     limits.timeoutMs = pictureTimeoutMs;
+    limits.giveUp = [] { return plat::exitRequested(); };
     ofPixels pixels;
     const picture::Result decoded = picture::decodeFile(file, limits, pixels);
     if (decoded == picture::Result::TooLarge) {

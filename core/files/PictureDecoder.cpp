@@ -38,13 +38,14 @@ bool executable(const std::string& path) {
 }
 
 // Reads exactly `size` bytes unless the stream ends, fails or the deadline
-// passes first.
-bool readFully(int fd, unsigned char* to, std::size_t size, std::int64_t deadlineMs) {
+// passes first, or the program is ending (it does not wait for a slow
+// picture then).
+bool readFully(int fd, unsigned char* to, std::size_t size, std::int64_t deadlineMs, bool (*giveUp)()) {
     while (size > 0) {
         const std::int64_t left = deadlineMs - monotonicMs();
-        if (left <= 0) return false;
+        if (left <= 0 || (giveUp && giveUp())) return false;
         pollfd p{fd, POLLIN, 0};
-        const int ready = ::poll(&p, 1, left > 1000 ? 1000 : static_cast<int>(left));
+        const int ready = ::poll(&p, 1, left > 100 ? 100 : static_cast<int>(left));
         if (ready < 0 && errno != EINTR) return false;
         if (ready <= 0) continue;
         const std::size_t want = size < (std::size_t(1) << 20) ? size : (std::size_t(1) << 20);
@@ -105,7 +106,7 @@ void setDecoderProgram(const std::string& path) {
 bool readDecoded(int fd, const Limits& limits, std::int64_t deadlineMs, ofPixels& out) {
     out = ofPixels();
     DecodedHeader head;
-    if (!readFully(fd, reinterpret_cast<unsigned char*>(&head), sizeof head, deadlineMs)) return false;
+    if (!readFully(fd, reinterpret_cast<unsigned char*>(&head), sizeof head, deadlineMs, limits.giveUp)) return false;
     if (std::memcmp(head.magic, "CVPX", 4) != 0) return false;
     const std::uint64_t w = head.width, h = head.height, n = head.channels;
     const std::uint64_t maxSide = limits.maxSide > 0 ? std::uint64_t(limits.maxSide) : 0;
@@ -117,10 +118,10 @@ bool readDecoded(int fd, const Limits& limits, std::int64_t deadlineMs, ofPixels
     if (data == nullptr) return false;
     ofPixels pix;
     pix.pixels.reset(data);
-    if (!readFully(fd, data, static_cast<std::size_t>(bytes), deadlineMs)) return false;
+    if (!readFully(fd, data, static_cast<std::size_t>(bytes), deadlineMs, limits.giveUp)) return false;
     // Nothing may follow the pixels.
     unsigned char extra;
-    if (readFully(fd, &extra, 1, deadlineMs)) return false;
+    if (readFully(fd, &extra, 1, deadlineMs, limits.giveUp)) return false;
     pix.width = static_cast<int>(w);
     pix.height = static_cast<int>(h);
     pix.bytesPerPixel = static_cast<int>(n);

@@ -33,6 +33,7 @@ struct Limits {
     int maxSide = 32768;                       // a side above this: TooLarge
     std::uint64_t memoryBudget = 1ull << 30;   // bytes the decoder may take beyond its start-up
     int timeoutMs = 20000;                     // the decoder is killed after this long
+    bool (*giveUp)() = nullptr;                // asked while waiting: true stops the wait (a refusal)
 };
 
 enum class Result { Decoded, TooLarge, Refused };

@@ -140,6 +140,19 @@ TEST_F(PictureDecoderTest, AMisbehavingDecoderIsARefusal) {
     EXPECT_EQ(picture::decodeFile(path("p.png"), l, got), picture::Result::Refused);
 }
 
+// While the program ends, a slow decoder is not waited for.
+TEST_F(PictureDecoderTest, ASlowDecoderIsGivenUpWhenTheProgramEnds) {
+    picture::setDecoderProgram(fakeDecoder("exec sleep 30"));
+    picture::Limits l = limits();
+    l.timeoutMs = 20000;
+    l.giveUp = [] { return true; };
+    ofPixels got;
+    const std::int64_t start = picture::monotonicMs();
+    EXPECT_EQ(picture::decodeFile(path("p.png"), l, got), picture::Result::Refused);
+    EXPECT_LT(picture::monotonicMs() - start, 3000);
+    EXPECT_FALSE(got.bAllocated);
+}
+
 TEST_F(PictureDecoderTest, TheDecoderGetsThePictureAndNoOtherDescriptor) {
     // A descriptor of ours left open for exec must not reach the decoder.
     const int stray = ::open(path("stray").c_str(), O_CREAT | O_RDWR, 0644);
