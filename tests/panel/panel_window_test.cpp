@@ -96,26 +96,66 @@ TEST_F(Panel, MenusCarryTheirCommandsAndAccelerators) {
     EXPECT_EQ(bar->GetMenuLabel(0), "&File");
     EXPECT_EQ(bar->GetMenuLabel(1), "Tools");
     EXPECT_EQ(bar->GetMenuLabel(2), "&Help");
+    // Each menu's items in order, separators as empty rows.
     struct Item {
         long id;
         const char* label;
-    } items[] = {
-        {wxID_NEW, "&New...\tCtrl-N"},
-        {CorvelFrame::idFileSaveAs, "&Save as...\tCtrl-Shift-S"},
-        {CorvelFrame::idFileQuit, "Quit"},
-        {CorvelFrame::ID_MENUTOOLPLUS, "Tool Size +\t]"},
-        {CorvelFrame::ID_MENUREDO, "Redo\tCtrl-Shift-Z"},
-        {CorvelFrame::ID_MENUZOOMIN, "Zoom In\t+"},
-        {CorvelFrame::ID_MENUITEMCLEARARTWORK, "Clear Artwork\tDelete"},
-        {wxID_HELP, "&Help\tF1"},
-        {CorvelFrame::idHelpAbout, "About Corvel"},
+        const char* help;
     };
-    for (const Item& it : items) {
-        SCOPED_TRACE(it.label);
-        wxMenuItem* item = bar->FindItem(int(it.id));
-        ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->GetItemLabel(), it.label);
+    const std::vector<std::vector<Item>> menus = {
+        {{wxID_NEW, "&New...\tCtrl-N", "New artwork"},
+         {CorvelFrame::idFileLoad, "&Open...\tCtrl-O", "Open artwork"},
+         {CorvelFrame::idFileSave, "&Save\tCtrl-S", "Save artwork"},
+         {CorvelFrame::idFileSaveAs, "&Save as...\tCtrl-Shift-S", "Save artwork as"},
+         {wxID_SEPARATOR, "", ""},
+         {CorvelFrame::idFileExport, "Export...", "Export..."},
+         {wxID_SEPARATOR, "", ""},
+         {CorvelFrame::idFileQuit, "Quit", "Quit the application"}},
+        {{CorvelFrame::ID_MENUBRUSH, "Brush\tQ", "Brush Tool"},
+         {CorvelFrame::ID_MENUERASER, "Eraser\tE", "Eraser Tool"},
+         {CorvelFrame::ID_MENUTOOLPLUS, "Tool Size +\t]", "Tool Size +"},
+         {CorvelFrame::ID_MENUTOOLMINUS, "Tool Size -\t[", "Tool Size -"},
+         {wxID_SEPARATOR, "", ""},
+         {CorvelFrame::ID_MENUUNDO, "Undo\tCtrl-Z", "Undo"},
+         {CorvelFrame::ID_MENUREDO, "Redo\tCtrl-Shift-Z", "Redo"},
+         {wxID_SEPARATOR, "", ""},
+         {CorvelFrame::ID_MENUZOOMIN, "Zoom In\t+", "Zoom In"},
+         {CorvelFrame::ID_MENUZOOMOUT, "Zoom Out\t-", "Zoom Out"},
+         {CorvelFrame::ID_MENURESETZOOM, "Reset Zoom\t0", "Reset Zoom"},
+         {wxID_SEPARATOR, "", ""},
+         {CorvelFrame::ID_MENUFULLRES, "Full Res. Preview\t1", "Full Resolution"},
+         {CorvelFrame::ID_MENURES, "Half Res. Preview\t2", "Half Resolution"},
+         {wxID_SEPARATOR, "", ""},
+         {CorvelFrame::ID_MENUITEMRESETBRUSH, "Reset Brush\tCtrl-R", "Reset Brush"},
+         {CorvelFrame::ID_MENUITEMCLEARARTWORK, "Clear Artwork\tDelete", "Clear Artwork"}},
+        {{wxID_HELP, "&Help\tF1", "Help"},
+         {CorvelFrame::ID_MENUITEMSETUP, "Settings...", "Settings..."},
+         {CorvelFrame::ID_MENUONLINE, "Corvel Online...", "Corvel Online..."},
+         {CorvelFrame::idHelpAbout, "About Corvel", "Show info about Corvel"}},
+    };
+    for (size_t m = 0; m < menus.size(); ++m) {
+        wxMenu* menu = bar->GetMenu(m);
+        ASSERT_EQ(menu->GetMenuItemCount(), menus[m].size()) << "menu " << m;
+        for (size_t i = 0; i < menus[m].size(); ++i) {
+            const Item& want = menus[m][i];
+            SCOPED_TRACE(::testing::Message() << "menu " << m << " item " << i << " " << want.label);
+            wxMenuItem* item = menu->FindItemByPosition(i);
+            if (want.id == wxID_SEPARATOR) {
+                EXPECT_TRUE(item->IsSeparator());
+                continue;
+            }
+            EXPECT_EQ(item->GetId(), want.id);
+            EXPECT_EQ(item->GetItemLabel(), want.label);
+            EXPECT_EQ(item->GetHelp(), want.help);
+            EXPECT_FALSE(item->IsCheckable());
+        }
     }
+    // Two commands reach their handlers: Reset Zoom and Clear Artwork.
+    f_scalezRangePos = 5;
+    selectMenu(panel, CorvelFrame::ID_MENURESETZOOM);
+    EXPECT_EQ(f_scalezRangePos.load(), 2);
+    selectMenu(panel, CorvelFrame::ID_MENUITEMCLEARARTWORK);
+    EXPECT_EQ(f_workState.load(), WORK_CLEAR);
 }
 
 TEST_F(Panel, TheSixDialogsExistHiddenAsChildrenOfThePanel) {
