@@ -153,5 +153,19 @@ wait_zoom "70%"
 click_panel $ZOOM_TEXT_X $ZOOM_Y
 wait_zoom "100%"
 
+# ---- the panel's own accelerators, the panel having the focus ----------------
+xdotool windowactivate --sync "$P" > /dev/null 2>&1 || true
+sleep 0.3
+xdotool key plus
+wait_zoom "150%"
+xdotool key 0
+wait_zoom "100%"
+xdotool key e
+sleep 0.5
+[ "$(tools accel_eraser)" = "$PLAIN $CHOSEN" ] || fail "after E on the panel the tool buttons are $(tools accel_eraser)"
+xdotool key q
+sleep 0.5
+[ "$(tools accel_brush)" = "$CHOSEN $PLAIN" ] || fail "after Q on the panel the tool buttons are $(tools accel_brush)"
+
 kill -0 "$APP_PID" 2>/dev/null || fail "the painter ended"
 echo "panel_brush: cursor $BEFORE light pixels at the start, $LARGE at Size 300, $SMALL at Size 1, tools switched by Q and E, stroke of $PAINTED pixels undone and redone, zoom 150% 70% 100%"
