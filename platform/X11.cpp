@@ -47,7 +47,7 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     if (it != cache.end()) return it->second;
     xcb_intern_atom_cookie_t ck = xcb_intern_atom(c, 0, (uint16_t)std::strlen(name), name);
     xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, ck, nullptr);
-    xcb_atom_t a = r ? r->atom : XCB_ATOM_NONE;
+    xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(r);
     if (a != XCB_ATOM_NONE) cache[name] = a;
     return a;

@@ -121,8 +121,9 @@ TEST_F(GradientDialogTest, PictureLaysTheEnabledStopsOutInTheirRuns) {
         }
         // The column no rectangle reaches shows the fresh picture, which
         // starts in the last enabled stop's colour.
-        if (layout.freshColumn >= 0)
+        if (layout.freshColumn >= 0) {
             EXPECT_EQ(pixel(image, layout.freshColumn), rgbOf(kStopColours[layout.stops.back() - 1]));
+        }
     }
 }
 

@@ -21,27 +21,12 @@ launch() {
 # Window ids before a step, to find a new one after it.
 known_windows() { wmctrl -l 2>/dev/null | awk '{print $1}' | sort; }
 
-# Waits for a window that was not there before (a question) and activates it.
-new_window() {
-    local before=$1 id
-    for _ in $(seq 50); do
-        id=$(comm -13 <(echo "$before") <(known_windows) | head -n1)
-        if [ -n "$id" ]; then
-            xdotool windowactivate --sync "$id" > /dev/null 2>&1 || true
-            sleep 0.3
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
-}
-
-# Waits for the save selector (its title begins with "Save") and activates it.
-save_selector() {
+# Waits up to 5 s for the command to print a window id, then activates that
+# window and prints its id.
+activate_when() {
     local id
     for _ in $(seq 50); do
-        id=$(xdotool search --onlyvisible --name '^Save' 2>/dev/null | head -n1)
+        id=$("$@" | head -n1)
         if [ -n "$id" ]; then
             xdotool windowactivate --sync "$id" > /dev/null 2>&1 || true
             sleep 0.3
@@ -52,6 +37,13 @@ save_selector() {
     done
     return 1
 }
+windows_since() { comm -13 <(echo "$1") <(known_windows); }
+visible_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
+
+# A window that was not there before (a question).
+new_window() { activate_when windows_since "$1"; }
+# The save selector: its title begins with "Save".
+save_selector() { activate_when visible_named '^Save'; }
 
 # Where the canvas's client area is: CX, CY.
 canvas_place() {
