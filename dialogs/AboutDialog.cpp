@@ -1,5 +1,7 @@
 #include "dialogs/AboutDialog.h"
 
+#include "dialogs/WebPage.h"
+
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/filefn.h>
@@ -75,7 +77,7 @@ AboutDialog::AboutDialog(wxWindow* parent, wxWindowID, const wxPoint&, const wxS
          wxALIGN_CENTER | wxTOP, 20},
         {&StaticText5, ID_STATICTEXT5, "ID_STATICTEXT5", "the Corvel Painter contributors", name,
          wxALIGN_CENTER | wxTOP, 5},
-        {&StaticText6, ID_STATICTEXT6, "ID_STATICTEXT6", "https://corvel-painter.example.org", role,
+        {&StaticText6, ID_STATICTEXT6, "ID_STATICTEXT6", kCorvelOnlineAddress, role,
          wxALIGN_CENTER | wxTOP, 25},
         {&StaticText7, ID_STATICTEXT7, "ID_STATICTEXT7",
          "\xC2\xA9 2026 the Corvel Painter contributors, Corvel Painter", role, wxALIGN_CENTER | wxTOP | wxBOTTOM, 25},

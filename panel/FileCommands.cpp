@@ -20,7 +20,6 @@
 #include "panel/CorvelFrame.h"
 #include "platform/Platform.h"
 
-const char* const kCorvelOnlineAddress = "https://corvel-painter.example.org/";
 const char* const kManualPath = "Documents/CorvelManual.pdf";
 
 // ---- saving ------------------------------------------------------------------
