@@ -135,6 +135,12 @@ bool writePicture(MyOfImage& img, const std::string& path, bool jpegRoad, Commen
                   const std::string& commentText) {
     std::vector<unsigned char> bytes;
     if (!(jpegRoad ? img.encodeJpg(path, 99, bytes) : img.encodeImage(path, bytes))) return false;
+    // The format comes from what an existing file holds, which need not be
+    // what its name says: the comment goes only where its format is.
+    static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    const bool png = bytes.size() >= 8 && std::equal(kPng, kPng + 8, bytes.begin());
+    const bool jpeg = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xD8;
+    if ((comment == Comment::Png && !png) || (comment == Comment::Jpg && !jpeg)) comment = Comment::None;
     try {
         if (comment == Comment::Png && !MetadataHandler::InsertCommentPng(bytes, commentText.c_str())) return false;
         if (comment == Comment::Jpg && !MetadataHandler::InsertCommentJpg(bytes, commentText.c_str())) return false;

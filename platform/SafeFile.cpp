@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,12 +52,21 @@ std::string baseOf(const std::string& path) {
 }
 
 // Follows symbolic links in the last part of the path until it names
-// something that is not a link (or nothing yet). False on a loop or an
-// unreadable link.
+// something that is not a link (or nothing yet). False on a loop, an
+// unreadable link, or a link the system itself would not follow for us: one
+// in a sticky folder that anybody may write to, owned neither by us nor by
+// the folder's owner (someone else's link planted in a shared folder).
 bool followLinks(std::string& path) {
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st;
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        struct stat folder;
+        if (::stat(folderOf(path).c_str(), &folder) != 0) return false;
+        if ((folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH) && st.st_uid != ::geteuid() &&
+            st.st_uid != folder.st_uid) {
+            errno = EACCES;
+            return false;
+        }
         std::vector<char> buf(PATH_MAX + 1);
         const ssize_t n = ::readlink(path.c_str(), buf.data(), buf.size() - 1);
         if (n <= 0) return false;
@@ -92,8 +102,10 @@ std::string randomPart() {
     return out;
 }
 
-// Removes the temporary files in `folder` whose process no longer runs.
-// Only regular files with exactly our name pattern are touched.
+// Removes the temporary files in `folder` that a save of ours left behind:
+// only regular files with exactly our name pattern, owned by this user, whose
+// process no longer runs and which no save holds locked (a save in another
+// process namespace has a process number that looks gone from here).
 void removeStaleTemps(const std::string& folder) {
     const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) return;
@@ -111,9 +123,16 @@ void removeStaleTemps(const std::string& folder) {
         if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
         struct stat st;
         if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (st.st_uid != ::geteuid()) continue;
         stale.push_back(e->d_name);
     }
-    for (const std::string& name : stale) ::unlinkat(dfd, name.c_str(), 0);
+    for (const std::string& name : stale) {
+        const int fd = ::openat(dfd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        // Removed while held, so no save can take it up in between.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlinkat(dfd, name.c_str(), 0);
+        ::close(fd);
+    }
     ::closedir(d);  // closes dfd
 }
 
@@ -131,8 +150,11 @@ bool writeAll(const FileOps& ops, int fd, const unsigned char* p, std::size_t le
 
 bool syncFolder(const FileOps& ops, const std::string& folder) {
     const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd < 0) return false;
+    // A folder we may write to but not read cannot be opened to be synced:
+    // the file is in place, with what durability the system gives.
+    if (dfd < 0) return errno == EACCES;
     int r = ops.syncFolder ? ops.syncFolder(dfd) : ::fsync(dfd);
+    while (r != 0 && errno == EINTR) r = ops.syncFolder ? ops.syncFolder(dfd) : ::fsync(dfd);
     // A file system that cannot sync folders gives what durability it has.
     if (r != 0 && (errno == EINVAL || errno == ENOTSUP)) r = 0;
     ::close(dfd);
@@ -203,6 +225,11 @@ bool ReplaceFile(const std::string& path, const void* data, std::size_t size) {
     }
     if (fd < 0) return false;
 
+    // Held locked until the file is in place, so that no other save's clean-up
+    // takes it for a leftover.
+    const int lockFd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lockFd >= 0) ::flock(lockFd, LOCK_EX);
+
     const FileOps ops = currentOps();
     bool ok = true;
     if (exists) {
@@ -214,14 +241,17 @@ bool ReplaceFile(const std::string& path, const void* data, std::size_t size) {
         ok = ::fchmod(fd, old.st_mode & 0777) == 0;
     }
     ok = ok && writeAll(ops, fd, static_cast<const unsigned char*>(data), size);
-    ok = ok && (ops.syncFile ? ops.syncFile(fd) : ::fsync(fd)) == 0;
+    if (ok) {
+        int synced = ops.syncFile ? ops.syncFile(fd) : ::fsync(fd);
+        while (synced != 0 && errno == EINTR) synced = ops.syncFile ? ops.syncFile(fd) : ::fsync(fd);
+        ok = synced == 0;
+    }
     const bool closed = (ops.close ? ops.close(fd) : ::close(fd)) == 0;
     ok = ok && closed;
     ok = ok && (ops.rename ? ops.rename(temp.c_str(), target.c_str()) : ::rename(temp.c_str(), target.c_str())) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
+    if (!ok) ::unlink(temp.c_str());
+    if (lockFd >= 0) ::close(lockFd);
+    if (!ok) return false;
     return syncFolder(ops, folder);
 }
 

@@ -161,7 +161,10 @@ bool MetadataHandler::WriteCommentPng(const char* text) {
 }
 
 bool MetadataHandler::InsertCommentPng(std::vector<unsigned char>& data, const char* text) {
-    if (!text)
+    // Only a PNG gets a PNG comment: other bytes that happen to spell "IEND"
+    // are no place to insert one.
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (!text || data.size() < sizeof kSignature || !std::equal(kSignature, kSignature + 8, data.begin()))
         return false;
     std::size_t n = std::strlen(text);
     if (n > static_cast<std::size_t>(INT_MAX) - 20)

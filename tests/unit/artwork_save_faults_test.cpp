@@ -291,6 +291,28 @@ TEST_F(ArtworkSaveFaultsTest, ThePictureKeepsItsPermissionBits) {
     EXPECT_EQ(modeOf(pics + "/new.png"), 0640u);
 }
 
+// A picture whose name says PNG but whose file holds a BMP is saved as a BMP
+// again (the format comes from the file), whole and without a PNG comment,
+// even when its pixel bytes happen to spell the PNG end marker.
+TEST_F(ArtworkSaveFaultsTest, AFileOfAnotherFormatUnderAPngNameIsSavedWhole) {
+    makeNoise(64, 48, 3);
+    unsigned char* p = app->artworkImage.getPixels();
+    for (int i = 0; i < 64 * 48; i += 2) {
+        // Stored blue, green, red: "I", "E", "N", then the next blue "D".
+        p[3 * i] = 78, p[3 * i + 1] = 69, p[3 * i + 2] = 73;
+        p[3 * i + 3] = 10, p[3 * i + 4] = 20, p[3 * i + 5] = 68;
+    }
+    const std::string bmp = pics + "/first.bmp", png = pics + "/x.png";
+    ASSERT_FALSE(saveFails(bmp));
+    fs::rename(bmp, png);
+    ASSERT_FALSE(saveFails(png));
+    EXPECT_EQ(bytesOf(png).substr(0, 2), "BM");
+    ofImage back;
+    ASSERT_TRUE(back.loadImage(png));
+    ASSERT_EQ(back.width, 64);
+    EXPECT_TRUE(std::equal(back.getPixels(), back.getPixels() + 64 * 48 * 3, app->artworkImage.getPixels()));
+}
+
 TEST_F(ArtworkSaveFaultsTest, ALinkStaysALinkAndItsFileGetsThePicture) {
     const std::string store = (dir / "store").string();
     struct Case {

@@ -2,6 +2,9 @@
 // preferences): the comment writers and the preferences save under injected
 // write faults, and the temporary files a crash leaves behind.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,7 +121,7 @@ TEST(FilesSafeWrite, TemporaryFilesOfEndedProcessesAreRemovedAtTheNextSave) {
     struct Case {
         std::string name;
         bool removed;
-        enum { File, Folder, Link } kind;
+        enum { File, Folder, Link, Locked, OtherUsers } kind;
     } cases[] = {
         {".art.png.corvel-" + dead + "-a1B2c3.tmp", true, Case::File},
         {".other picture.tga.corvel-" + dead + "-ZZZZZZ.tmp", true, Case::File},  // any picture in the folder
@@ -140,12 +143,27 @@ TEST(FilesSafeWrite, TemporaryFilesOfEndedProcessesAreRemovedAtTheNextSave) {
         {"art.png.saving" + dead + ".png", false, Case::File},
         {".dir.corvel-" + dead + "-a1B2c3.tmp", false, Case::Folder},
         {".link.corvel-" + dead + "-a1B2c3.tmp", false, Case::Link},
+        // A save still writing it, in a process this one cannot see.
+        {".held.png.corvel-" + dead + "-a1B2c3.tmp", false, Case::Locked},
+        // Someone else's, in a shared folder (needs the superuser to make).
+        {".theirs.png.corvel-" + dead + "-a1B2c3.tmp", false, Case::OtherUsers},
     };
+    std::vector<int> held;
     filestest::writeFile(dir.file("keep.txt"), "kept");
     for (const Case& c : cases) {
         const std::string path = dir.file(c.name);
         if (c.kind == Case::File) {
             filestest::writeFile(path, "x");
+        } else if (c.kind == Case::Locked) {
+            filestest::writeFile(path, "x");
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+            held.push_back(fd);
+        } else if (c.kind == Case::OtherUsers) {
+            filestest::writeFile(path, "x");
+            if (geteuid() == 0) ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+            else ::unlink(path.c_str());  // cannot be made: nothing to keep
         } else if (c.kind == Case::Folder) {
             ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
         } else {
@@ -156,8 +174,10 @@ TEST(FilesSafeWrite, TemporaryFilesOfEndedProcessesAreRemovedAtTheNextSave) {
     ASSERT_TRUE(plat::ReplaceFile(dir.file("art.png"), bytes.data(), bytes.size()));
     for (const Case& c : cases) {
         struct stat st;
+        if (c.kind == Case::OtherUsers && geteuid() != 0) continue;
         EXPECT_EQ(::lstat(dir.file(c.name).c_str(), &st) == 0, !c.removed) << c.name;
     }
+    for (int fd : held) ::close(fd);
     EXPECT_EQ(readFile(dir.file("keep.txt")), "kept");
     EXPECT_EQ(readFile(dir.file("art.png")), bytes);
 }
@@ -179,6 +199,38 @@ TEST(FilesSafeWrite, LongAndOddNamesAreWritten) {
         EXPECT_EQ(readFile(dir.file(name)), bytes);
     }
     EXPECT_EQ(dir.entries().size(), std::size(names)) << "no temporary file is left";
+}
+
+}  // namespace
+
+namespace {
+
+// A link someone else planted in a shared sticky folder is not followed (the
+// system itself refuses to follow such links for us); our own link there is.
+TEST(FilesSafeWrite, SomeoneElsesLinkInASharedFolderIsNotFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "making another user's link needs the superuser";
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string shared = dir.file("shared");
+    ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string victim = dir.file("settings.conf");
+    filestest::writeFile(victim, "precious");
+    const std::string planted = shared + "/pic.png";
+    ASSERT_EQ(::symlink(victim.c_str(), planted.c_str()), 0);
+    ASSERT_EQ(::lchown(planted.c_str(), 65534, 65534), 0);
+
+    const std::string bytes = "picture";
+    EXPECT_FALSE(plat::ReplaceFile(planted, bytes.data(), bytes.size()));
+    EXPECT_EQ(readFile(victim), "precious");
+
+    const std::string ours = shared + "/mine.png";
+    ASSERT_EQ(::symlink(victim.c_str(), ours.c_str()), 0);
+    EXPECT_TRUE(plat::ReplaceFile(ours, bytes.data(), bytes.size()));
+    EXPECT_EQ(readFile(victim), bytes);
+    struct stat st;
+    ASSERT_EQ(::lstat(ours.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 }  // namespace
