@@ -234,3 +234,27 @@ TEST(FilesSafeWrite, SomeoneElsesLinkInASharedFolderIsNotFollowed) {
 }
 
 }  // namespace
+
+namespace {
+
+// The new file keeps the old one's owner and group where this user may give
+// them (the superuser may), and its permission bits.
+TEST(FilesSafeWrite, TheNewFileKeepsTheOldOnesOwnerAndMode) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs the superuser";
+    TempDir dir;
+    ASSERT_TRUE(dir.ok());
+    const std::string file = dir.file("theirs.png");
+    filestest::writeFile(file, "old");
+    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    const std::string bytes = "new";
+    ASSERT_TRUE(plat::ReplaceFile(file, bytes.data(), bytes.size()));
+    struct stat st;
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(readFile(file), bytes);
+}
+
+}  // namespace
