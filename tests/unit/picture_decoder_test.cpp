@@ -2,6 +2,8 @@
 // come back exactly as the image class reads them, and a decoder that hangs,
 // crashes or answers wrongly is a refusal.
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -165,6 +167,32 @@ TEST_F(PictureDecoderTest, TheDecoderGetsThePictureAndNoOtherDescriptor) {
     ofPixels got;
     EXPECT_EQ(picture::decodeFile(path("p.png"), limits(), got), picture::Result::Decoded);
     ::close(stray);
+}
+
+TEST_F(PictureDecoderTest, TheDecoderStartsWithEverySignalAtItsDefault) {
+    // What this thread blocks and this process ignores must not reach the
+    // decoder: a blocked or ignored SIGXCPU would outlive its time limit.
+    // (Only the standard signals are looked at: the C library keeps two
+    // real-time signals of its own.)
+    writeFile(path("p.png"), "the picture");
+    picture::setDecoderProgram(fakeDecoder(
+        "while read key value rest; do\n"
+        "  case \"$key\" in SigBlk:|SigIgn:) [ $((0x$value & 0x7fffffff)) = 0 ] || exit 4;; esac\n"
+        "done < /proc/$$/status\n"
+        "printf 'CVPX\\001\\000\\000\\000\\001\\000\\000\\000\\001\\000\\000\\000z'"));
+    sigset_t blocked, before;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGXCPU);
+    sigaddset(&blocked, SIGTERM);
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &before), 0);
+    struct sigaction ignore {}, previous{};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGXCPU, &ignore, &previous), 0);
+    ofPixels got;
+    const picture::Result result = picture::decodeFile(path("p.png"), limits(), got);
+    ::sigaction(SIGXCPU, &previous, nullptr);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    EXPECT_EQ(result, picture::Result::Decoded);
 }
 
 TEST_F(PictureDecoderTest, JpegCountsAsCompleteByItsMainImageAlone) {
