@@ -155,6 +155,19 @@ TEST_F(PictureDecoderTest, ASlowDecoderIsGivenUpWhenTheProgramEnds) {
     EXPECT_FALSE(got.bAllocated);
 }
 
+TEST_F(PictureDecoderTest, AGenuineLargePictureHasAMinuteOfProcessorTime) {
+    // A 16000 by 16000 noisy PNG takes about 17 seconds to decode: the
+    // default deadline and the processor time limit leave it room to spare.
+    writeFile(path("p.png"), "the picture");
+    picture::setDecoderProgram(fakeDecoder(
+        "[ \"$7\" = --seconds ] && [ \"$8\" -ge 60 ] || exit 4\n"
+        "printf 'CVPX\\001\\000\\000\\000\\001\\000\\000\\000\\001\\000\\000\\000z'"));
+    const picture::Limits defaults;
+    EXPECT_GE(defaults.timeoutMs, 60000);
+    ofPixels got;
+    EXPECT_EQ(picture::decodeFile(path("p.png"), defaults, got), picture::Result::Decoded);
+}
+
 TEST_F(PictureDecoderTest, TheDecoderGetsThePictureAndNoOtherDescriptor) {
     // A descriptor of ours left open for exec must not reach the decoder.
     const int stray = ::open(path("stray").c_str(), O_CREAT | O_RDWR, 0644);
