@@ -59,6 +59,7 @@ TEST_F(PictureDecoderTest, OrdinaryPicturesComeBackAsTheImageClassReadsThem) {
         {"rgb.tif", OF_IMAGE_COLOR},   {"rgba.tif", OF_IMAGE_COLOR_ALPHA}, {"rgb.ppm", OF_IMAGE_COLOR},
         {"grey.pgm", OF_IMAGE_GRAYSCALE}, {"rgb.gif", OF_IMAGE_COLOR},
         {"rgb.webp", OF_IMAGE_COLOR},  {"rgb.xpm", OF_IMAGE_COLOR},        {"grey.pbm", OF_IMAGE_GRAYSCALE},
+        {"rgb.j2k", OF_IMAGE_COLOR},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
