@@ -137,9 +137,18 @@ int seekProc(fi_handle handle, long offset, int origin) {
 long tellProc(fi_handle handle) { return std::ftell(static_cast<std::FILE*>(handle)); }
 
 // The decoders that fill a buffer of their own a block at a time: JPEG's
-// source buffer and TGA's read cache.
+// source buffer, TGA's read cache, the JPEG 2000 stream's reads of 1 MiB and
+// PCX's line buffer. Each of them ends a whole file on a partial block.
 bool readsAheadInBlocks(FREE_IMAGE_FORMAT fif) {
     return fif == FIF_JPEG || fif == FIF_TARGA || fif == FIF_J2K || fif == FIF_JP2 || fif == FIF_PCX;
+}
+
+// The JPEG decoder reports damaged or missing scan data only as a warning
+// and fills the rest of the picture with grey; such a picture is refused.
+void jpegMessage(FREE_IMAGE_FORMAT fif, const char* message) {
+    if (fif != FIF_JPEG || message == nullptr) return;
+    if (std::strstr(message, "Premature end") != nullptr || std::strstr(message, "Corrupt JPEG data") != nullptr)
+        finish(kExitRefused);
 }
 
 bool isPnm(FREE_IMAGE_FORMAT fif) {
@@ -227,6 +236,7 @@ int main(int argc, char** argv) {
     // counts.
     std::rewind(in);
     if (fif == FIF_JPEG && !jpegMainImageComplete(in)) finish(kExitRefused);
+    if (fif == FIF_JPEG) FreeImage_SetOutputMessage(jpegMessage);
     std::uint64_t declaredW = 0, declaredH = 0;
     std::rewind(in);
     if (isPnm(fif)) {

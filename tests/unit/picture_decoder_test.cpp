@@ -209,6 +209,24 @@ TEST_F(PictureDecoderTest, TheDecoderStartsWithEverySignalAtItsDefault) {
     EXPECT_EQ(result, picture::Result::Decoded);
 }
 
+TEST_F(PictureDecoderTest, AJpegWithDamagedScanDataIsRefused) {
+    // Cut inside its scan data with an end marker put back, the file looks
+    // whole; the decoder would fill the missing rows with grey.
+    ofImage img;
+    img.allocate(160, 120, OF_IMAGE_COLOR);
+    for (int i = 0; i < 160 * 120 * 3; ++i) img.getPixels()[i] = static_cast<unsigned char>((i * 31) % 253);
+    ASSERT_TRUE(img.saveImage(path("w.jpg")));
+    const std::string whole = readFile(path("w.jpg"));
+    ofPixels got;
+    EXPECT_EQ(picture::decodeFile(path("w.jpg"), limits(), got), picture::Result::Decoded);
+    for (const std::size_t keep : {whole.size() / 2, whole.size() * 9 / 10}) {
+        SCOPED_TRACE(keep);
+        writeFile(path("cut.jpg"), whole.substr(0, keep) + "\xFF\xD9");
+        EXPECT_EQ(picture::decodeFile(path("cut.jpg"), limits(), got), picture::Result::Refused);
+        EXPECT_FALSE(got.bAllocated);
+    }
+}
+
 TEST_F(PictureDecoderTest, JpegCountsAsCompleteByItsMainImageAlone) {
     ofImage img;
     img.allocate(40, 30, OF_IMAGE_COLOR);
