@@ -216,6 +216,65 @@ TEST_F(ArtworkHostileTest, HostileFilesUnderAMemoryLimit) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a hostile file, 2: the large picture";
 }
 
+TEST_F(ArtworkHostileTest, APictureFollowedByGigabytesCostsNoMoreMemory) {
+    // A small whole picture, then 6 GiB of nothing (a sparse file): the
+    // picture opens or is refused, and the comment reader looks through the
+    // rest without holding it. Under a 1 GiB address space limit in a child
+    // process, like the hostile files above.
+    paintAndKeepStep();
+    f_findAutoBcgColor = true;
+    ofImage img;
+    img.allocate(8, 8, OF_IMAGE_COLOR);
+    for (int i = 0; i < 8 * 8 * 3; ++i) img.getPixels()[i] = 7;
+    struct Case {
+        const char* name;
+        const char* comment;  // none: the whole file is searched for one
+        std::vector<int> colour;
+    } cases[] = {{"with-comment.png", "bRGB 10 20 30", {10, 20, 30}}, {"without-comment.png", nullptr, {7, 7, 7}}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(img.saveImage(path(c.name)));
+        if (c.comment) {
+            ASSERT_TRUE(MetadataHandler(path(c.name).c_str()).WriteCommentPng(c.comment));
+        }
+        if (::truncate(path(c.name).c_str(), 6ll << 30) != 0) GTEST_SKIP() << "no sparse 6 GiB file here";
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::uint64_t limit = 1ull << 30;
+        if (kSanitized) {
+            std::ifstream statm("/proc/self/statm");
+            std::uint64_t pages = 0;
+            statm >> pages;
+            limit += pages * std::uint64_t(::sysconf(_SC_PAGESIZE));
+        }
+        const rlimit r{limit, limit};
+        if (::setrlimit(RLIMIT_AS, &r) != 0) ::_exit(10);
+        int failed = 0, bit = 1;
+        for (const Case& c : cases) {
+            const EngineState before = state();
+            boxes.clear();
+            writePath(f_loadFile, path(c.name));
+            requestWork(WORK_LOAD);
+            try {
+                app->loadArtwork();
+            } catch (...) {
+                ::_exit(20);  // the child must never go on as a test runner
+            }
+            const bool opened = boxes.empty() && app->artworkImage.width == 8 && app->artworkImage.height == 8 &&
+                                std::vector<int>{f_bcgR, f_bcgG, f_bcgB} == c.colour;
+            const bool refused = boxes.size() == 1 && boxes[0].text == "Could not load picture" && state() == before;
+            if (workState() != WORK_IDLE || !(opened || refused)) failed |= bit;
+            bit <<= 1;
+        }
+        ::_exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: with a comment, 2: without, 20: an exception";
+}
+
 TEST_F(ArtworkHostileTest, BackgroundCommentWithTrailingWhiteSpace) {
     // Another program may end the comment with a line end; the values before
     // it count. Anything else wrong with a value still sends the colour to
