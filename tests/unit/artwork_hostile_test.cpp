@@ -216,6 +216,32 @@ TEST_F(ArtworkHostileTest, HostileFilesUnderAMemoryLimit) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a hostile file, 2: the large picture";
 }
 
+TEST_F(ArtworkHostileTest, ThePicturesBuffersMustFitTheFreeMemory) {
+    // A 70-byte run-length BMP that decodes to a blank 4000 by 4000 picture:
+    // its artwork takes about 400 MB of buffers. The system hands out such
+    // blocks whether or not the memory is there, so only what is free
+    // decides.
+    using hostile::le16;
+    using hostile::le32;
+    const std::string palette = std::string("\0\0\0\0\xFF\xFF\xFF\0", 8);
+    const std::string bmp = "BM" + le32(14 + 40 + 8 + 2) + le32(0) + le32(14 + 40 + 8) + le32(40) + le32(4000) +
+                            le32(4000) + le16(1) + le16(8) + le32(1) + le32(2) + le32(2835) + le32(2835) + le32(2) +
+                            le32(0) + palette + std::string("\0\1", 2);
+    writeFile(path("blank.bmp"), bmp);
+    paintAndKeepStep();
+    setFreeMemory(200ull << 20);
+    EXPECT_TRUE(refusedAndUnchanged(path("blank.bmp")));
+    setFreeMemory(2ull << 30);
+    boxes.clear();
+    writePath(f_loadFile, path("blank.bmp"));
+    requestWork(WORK_LOAD);
+    app->loadArtwork();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(app->artworkImage.width, 4000);
+    EXPECT_EQ(app->artworkImage.height, 4000);
+    EXPECT_EQ(app->badFrees, 0);
+}
+
 TEST_F(ArtworkHostileTest, APictureFollowedByGigabytesCostsNoMoreMemory) {
     // A small whole picture, then 6 GiB of nothing (a sparse file): the
     // picture opens or is refused, and the comment reader looks through the
