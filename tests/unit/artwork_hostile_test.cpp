@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "core/files/MetadataHandler.h"
@@ -95,6 +96,32 @@ protected:
         for (int i = 0; i < 64 * 48 * 3; ++i) img.getPixels()[i] = static_cast<unsigned char>(i * 13);
         EXPECT_TRUE(img.saveImage(path("whole.jpg")));
         return readFile(path("whole.jpg"));
+    }
+    // Runs `body` in a child process limited to 1 GiB of address space (on
+    // top of what a sanitizer has mapped already); its result, 10 when the
+    // limit could not be set, 20 on an exception, -1 when a signal ended it.
+    static int underMemoryLimit(const std::function<int()>& body) {
+        const pid_t child = ::fork();
+        if (child < 0) return -2;
+        if (child == 0) {
+            std::uint64_t limit = 1ull << 30;
+            if (kSanitized) {
+                std::ifstream statm("/proc/self/statm");
+                std::uint64_t pages = 0;
+                statm >> pages;
+                limit += pages * std::uint64_t(::sysconf(_SC_PAGESIZE));
+            }
+            const rlimit r{limit, limit};
+            if (::setrlimit(RLIMIT_AS, &r) != 0) ::_exit(10);
+            try {
+                ::_exit(body());
+            } catch (...) {
+                ::_exit(20);  // the child must never go on as a test runner
+            }
+        }
+        int status = 0;
+        if (::waitpid(child, &status, 0) != child) return -2;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     static void writeFile(const std::string& file, const std::string& bytes) {
         std::ofstream(file, std::ios::binary) << bytes;
@@ -191,29 +218,15 @@ TEST_F(ArtworkHostileTest, HostileFilesUnderAMemoryLimit) {
     ASSERT_TRUE(large.saveImage(path("large.png")));
     large.clear();
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::uint64_t limit = 1ull << 30;
-        if (kSanitized) {
-            std::ifstream statm("/proc/self/statm");
-            std::uint64_t pages = 0;
-            statm >> pages;
-            limit += pages * std::uint64_t(::sysconf(_SC_PAGESIZE));
-        }
-        const rlimit r{limit, limit};
-        if (::setrlimit(RLIMIT_AS, &r) != 0) ::_exit(10);
+    const int result = underMemoryLimit([&] {
         setFreeMemory(64ull << 30);
         int failed = 0;
         for (const hostile::Picture& p : list)
             if (!refusedAndUnchanged(path(p.name))) failed |= 1;
         if (!kSanitized && !refusedAndUnchanged(path("large.png"))) failed |= 2;
-        ::_exit(failed);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a hostile file, 2: the large picture";
+        return failed;
+    });
+    EXPECT_EQ(result, 0) << "1: a hostile file, 2: the large picture";
 }
 
 TEST_F(ArtworkHostileTest, ThePicturesBuffersMustFitTheFreeMemory) {
@@ -264,41 +277,23 @@ TEST_F(ArtworkHostileTest, APictureFollowedByGigabytesCostsNoMoreMemory) {
         }
         if (::truncate(path(c.name).c_str(), 6ll << 30) != 0) GTEST_SKIP() << "no sparse 6 GiB file here";
     }
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::uint64_t limit = 1ull << 30;
-        if (kSanitized) {
-            std::ifstream statm("/proc/self/statm");
-            std::uint64_t pages = 0;
-            statm >> pages;
-            limit += pages * std::uint64_t(::sysconf(_SC_PAGESIZE));
-        }
-        const rlimit r{limit, limit};
-        if (::setrlimit(RLIMIT_AS, &r) != 0) ::_exit(10);
+    const int result = underMemoryLimit([&] {
         int failed = 0, bit = 1;
         for (const Case& c : cases) {
             const EngineState before = state();
             boxes.clear();
             writePath(f_loadFile, path(c.name));
             requestWork(WORK_LOAD);
-            try {
-                app->loadArtwork();
-            } catch (...) {
-                ::_exit(20);  // the child must never go on as a test runner
-            }
+            app->loadArtwork();
             const bool opened = boxes.empty() && app->artworkImage.width == 8 && app->artworkImage.height == 8 &&
                                 std::vector<int>{f_bcgR, f_bcgG, f_bcgB} == c.colour;
             const bool refused = boxes.size() == 1 && boxes[0].text == "Could not load picture" && state() == before;
             if (workState() != WORK_IDLE || !(opened || refused)) failed |= bit;
             bit <<= 1;
         }
-        ::_exit(failed);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: with a comment, 2: without, 20: an exception";
+        return failed;
+    });
+    EXPECT_EQ(result, 0) << "1: with a comment, 2: without, 20: an exception, -1: a signal";
 }
 
 TEST_F(ArtworkHostileTest, BackgroundCommentWithTrailingWhiteSpace) {
