@@ -293,31 +293,60 @@ void corvelApp::loadArtwork() {
     limits.memoryBudget = decoderBudget();
     limits.timeoutMs = pictureTimeoutMs;
     limits.giveUp = [] { return plat::exitRequested(); };
+    const bool readComment = f_findAutoBcgColor;
+    bool haveBackground = false;
+    int commentR = 0, commentG = 0, commentB = 0;
     ofPixels pixels;
-    const picture::Result decoded = picture::decodeFile(file, limits, pixels);
-    if (decoded == picture::Result::TooLarge) {
-        infoBox("Maximum graphic memory exceeded, could not load picture.", kGraphicCaption);
-        finishWork(WORK_LOAD);
-        return;
-    }
     MyOfImage picture;
-    picture.setUseTexture(false);
-    picture.setPixelRecord(std::move(pixels));
-    // Grey pictures become colour: the artwork always has 3 or 4 bytes a pixel.
-    if (picture.bpp == 8) picture.setImageType(OF_IMAGE_COLOR);
-    const int w = picture.getWidth();
-    const int h = picture.getHeight();
-    if (w > 2 * m || h > 2 * m) {
-        infoBox("Maximum graphic memory exceeded, could not load picture.", kGraphicCaption);
-        finishWork(WORK_LOAD);
-        return;
+    picture::Result decoded = picture::Result::Refused;
+    bool fits = false;
+    try {
+        decoded = picture::decodeFile(file, limits, pixels);
+        if (decoded == picture::Result::TooLarge) {
+            infoBox("Maximum graphic memory exceeded, could not load picture.", kGraphicCaption);
+            finishWork(WORK_LOAD);
+            return;
+        }
+        picture.setUseTexture(false);
+        picture.setPixelRecord(std::move(pixels));
+        // Grey pictures become colour: the artwork always has 3 or 4 bytes a pixel.
+        if (picture.bpp == 8) picture.setImageType(OF_IMAGE_COLOR);
+        const int w = picture.getWidth();
+        const int h = picture.getHeight();
+        if (w > 2 * m || h > 2 * m) {
+            infoBox("Maximum graphic memory exceeded, could not load picture.", kGraphicCaption);
+            finishWork(WORK_LOAD);
+            return;
+        }
+        fits = decoded == picture::Result::Decoded && (picture.bpp == 24 || picture.bpp == 32) &&
+               newArtworkFits(w, h, picture.bpp / 8);
+        // The background comment is read here, while the current artwork is
+        // still whole, and only from a regular file: the picture may have
+        // been replaced meanwhile by something that would block the read.
+        if (fits && readComment) {
+            const std::string ext = extensionOf(path);
+            const int regular = openRegularFile(file);
+            if (regular >= 0) ::close(regular);
+            MetadataHandler handler(file.c_str());
+            bool read = false;
+            if (regular < 0)
+                read = false;
+            else if (ext == ".png" || ext == ".PNG")
+                read = handler.ReadCommentPng();
+            else if (ext == ".jpg" || ext == ".JPG" || ext == ".jpeg" || ext == ".JPEG")
+                read = handler.ReadCommentJpg();
+            haveBackground = read && parseBackgroundComment(handler.commentText, commentR, commentG, commentB);
+        }
+    } catch (const std::bad_alloc&) {
+        fits = false;  // no memory even to look at the picture: a refusal like any other
     }
-    if (decoded != picture::Result::Decoded || (picture.bpp != 24 && picture.bpp != 32) ||
-        !newArtworkFits(w, h, picture.bpp / 8)) {
+    if (!fits) {
         infoBox("Could not load picture", "Info");
         finishWork(WORK_LOAD);
         return;
     }
+    const int w = picture.getWidth();
+    const int h = picture.getHeight();
     if (w > m || h > m) {
         f_presetPreview = 1;
         infoBox("Low graphic memory, switching to Half Resolution mode.", kGraphicCaption);
@@ -345,25 +374,11 @@ void corvelApp::loadArtwork() {
     had = had && scratchImage.tryAllocate(w, h, alpha ? OF_IMAGE_COLOR_ALPHA : OF_IMAGE_COLOR);
     scratchPixels = scratchImage.getPixels();
 
-    // The comment is read only from a regular file: the picture may have been
-    // replaced meanwhile by something that would block the read.
-    if (had && f_findAutoBcgColor) {
-        const std::string ext = extensionOf(path);
-        const int regular = openRegularFile(file);
-        if (regular >= 0) ::close(regular);
-        MetadataHandler handler(file.c_str());
-        bool read = false;
-        if (regular < 0)
-            read = false;
-        else if (ext == ".png" || ext == ".PNG")
-            read = handler.ReadCommentPng();
-        else if (ext == ".jpg" || ext == ".JPG" || ext == ".jpeg" || ext == ".JPEG")
-            read = handler.ReadCommentJpg();
-        int r, g, b;
-        if (read && parseBackgroundComment(handler.commentText, r, g, b)) {
-            f_bcgR = r;
-            f_bcgG = g;
-            f_bcgB = b;
+    if (had && readComment) {
+        if (haveBackground) {
+            f_bcgR = commentR;
+            f_bcgG = commentG;
+            f_bcgB = commentB;
         } else {
             findBcgColor();
         }

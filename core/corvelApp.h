@@ -203,7 +203,7 @@ public:
     int undoTableSize = 0;          // entries of undoBuffers; 0 while there is no table
     std::size_t undoStepBytes = 0;  // bytes of one ring step
     bool renewing = false;          // the default artwork is being made after a failure
-    int pictureTimeoutMs = 20000;   // a picture not decoded by then is refused
+    int pictureTimeoutMs = 60000;   // a picture not decoded by then is refused
     // ---- end of undo and artwork ----
 
     // Written by the keyboard callback, read by the next frame; both run on

@@ -66,8 +66,10 @@ void corvelApp::setUndoMemory() {
 
 bool corvelApp::newArtworkFits(int w, int h, int n) {
     if (w <= 0 || h <= 0) return false;
-    const std::uint64_t pixels = std::uint64_t(w) * std::uint64_t(h);
-    const std::uint64_t step = pixels * std::uint64_t(n);
+    if (n <= 0) return false;
+    const std::uint64_t pixels = std::uint64_t(w) * std::uint64_t(h);  // below 2^62
+    std::uint64_t step;
+    if (__builtin_mul_overflow(pixels, std::uint64_t(n), &step)) return false;
     int percent = settings != nullptr ? settings->undoPercent : 30;
     if (percent > 90) percent = 90;
     if (percent < 10) percent = 10;
@@ -82,6 +84,13 @@ bool corvelApp::newArtworkFits(int w, int h, int n) {
                                         pixels * sizeof(int), pixels * sizeof(int), pixels * sizeof(int),
                                         sizeof(unsigned char*) * std::uint64_t(steps)};
     sizes.insert(sizes.end(), static_cast<std::size_t>(steps), step);
+    // Asking proves little where the system promises more memory than it
+    // has: what the buffers add up to must also be free now. (The picture's
+    // own pixels are in memory already.)
+    std::uint64_t total = 0;
+    for (std::uint64_t bytes : sizes)
+        if (__builtin_add_overflow(total, bytes, &total)) return false;
+    if (total > avail) return false;
     std::vector<void*> had;
     bool fits = true;
     for (std::uint64_t bytes : sizes) {

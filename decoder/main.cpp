@@ -111,12 +111,20 @@ void limitSelf(const Options& o) {
 // Reading through our own procedures lets a read past the end of the file be
 // seen: some of the library's decoders then go on with data they never got
 // (blank or uninitialised pixels, or an endless loop). Such a file is cut
-// short or lies about its size, and is refused at once.
+// short or lies about its size, and is refused at once. Whatever a read did
+// not fill is zeroed, so that no decoder ever sees memory never written.
 bool watchEnd = false;
+// Set for decoders that read ahead in blocks and so legitimately get less
+// than they asked for at the end of a whole file; only a read that gets
+// nothing at all is refused for them.
+bool readsAhead = false;
 
 unsigned readProc(void* buffer, unsigned size, unsigned count, fi_handle handle) {
     const std::size_t got = std::fread(buffer, size, count, static_cast<std::FILE*>(handle));
-    if (watchEnd && got == 0 && size > 0 && count > 0) finish(kExitRefused);
+    if (got < count && size > 0) {
+        std::memset(static_cast<unsigned char*>(buffer) + got * size, 0, (count - got) * std::size_t(size));
+        if (watchEnd && (got == 0 || !readsAhead)) finish(kExitRefused);
+    }
     return static_cast<unsigned>(got);
 }
 
@@ -127,6 +135,21 @@ int seekProc(fi_handle handle, long offset, int origin) {
 }
 
 long tellProc(fi_handle handle) { return std::ftell(static_cast<std::FILE*>(handle)); }
+
+// The decoders that fill a buffer of their own a block at a time: JPEG's
+// source buffer, TGA's read cache, the JPEG 2000 stream's reads of 1 MiB and
+// PCX's line buffer. Each of them ends a whole file on a partial block.
+bool readsAheadInBlocks(FREE_IMAGE_FORMAT fif) {
+    return fif == FIF_JPEG || fif == FIF_TARGA || fif == FIF_J2K || fif == FIF_JP2 || fif == FIF_PCX;
+}
+
+// The JPEG decoder reports damaged or missing scan data only as a warning
+// and fills the rest of the picture with grey; such a picture is refused.
+void jpegMessage(FREE_IMAGE_FORMAT fif, const char* message) {
+    if (fif != FIF_JPEG || message == nullptr) return;
+    if (std::strstr(message, "Premature end") != nullptr || std::strstr(message, "Corrupt JPEG data") != nullptr)
+        finish(kExitRefused);
+}
 
 bool isPnm(FREE_IMAGE_FORMAT fif) {
     return fif == FIF_PBM || fif == FIF_PBMRAW || fif == FIF_PGM || fif == FIF_PGMRAW || fif == FIF_PPM ||
@@ -213,6 +236,7 @@ int main(int argc, char** argv) {
     // counts.
     std::rewind(in);
     if (fif == FIF_JPEG && !jpegMainImageComplete(in)) finish(kExitRefused);
+    if (fif == FIF_JPEG) FreeImage_SetOutputMessage(jpegMessage);
     std::uint64_t declaredW = 0, declaredH = 0;
     std::rewind(in);
     if (isPnm(fif)) {
@@ -223,6 +247,7 @@ int main(int argc, char** argv) {
     // Camera raw files are probed all over by their own library, which
     // checks its reads itself; every other decoder must not read past the end.
     watchEnd = fif != FIF_RAW;
+    readsAhead = readsAheadInBlocks(fif);
 
     // The declared size first, where the header can be read alone.
     if (FreeImage_FIFSupportsNoPixels(fif)) {

@@ -1,5 +1,7 @@
 #include "core/files/MetadataHandler.h"
 
+#include <sys/types.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -41,15 +43,6 @@ bool readAll(std::FILE* f, Bytes& data) {
     while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0)
         data.insert(data.end(), chunk, chunk + got);
     return !std::ferror(f);
-}
-
-std::size_t findFrom(const Bytes& data, std::size_t start, const unsigned char* pattern, std::size_t length) {
-    if (length == 0 || data.size() < length)
-        return kNone;
-    for (std::size_t i = start; i + length <= data.size(); ++i)
-        if (data[i] == pattern[0] && std::memcmp(&data[i], pattern, length) == 0)
-            return i;
-    return kNone;
 }
 
 std::size_t findLast(const Bytes& data, const unsigned char* pattern, std::size_t length) {
@@ -125,24 +118,54 @@ bool MetadataHandler::ReadCommentPng() {
         log->log("ReadCommentPng: could not open", filePath ? filePath : "");
         return false;
     }
-    Bytes data;
-    readAll(f, data);
-    std::fclose(f);
-
-    // The length field stands 4 bytes before the match.
-    std::size_t at = findFrom(data, 4, kTextComment, sizeof kTextComment);
-    if (at == kNone) {
+    // The first match of the comment chunk's type and keyword anywhere from
+    // byte 4 on, with its length field in the 4 bytes before it. The file is
+    // scanned a piece at a time, each piece after the last bytes of the one
+    // before (a match may straddle two pieces), so that a file of any size
+    // costs the same small memory.
+    const std::size_t kPiece = std::size_t(1) << 18;
+    const std::size_t kCarry = 4 + sizeof kTextComment - 1;
+    std::vector<unsigned char> window(kCarry + kPiece);
+    std::uint64_t windowStart = 0;  // the file offset of window[0]
+    std::size_t kept = 0;
+    std::uint64_t length = 0, start = 0;
+    bool found = false;
+    while (!found) {
+        const std::size_t got = std::fread(window.data() + kept, 1, kPiece, f);
+        const std::size_t size = kept + got;
+        for (std::size_t i = 4; i + sizeof kTextComment <= size;) {
+            const void* hit = std::memchr(&window[i], kTextComment[0], size - sizeof kTextComment + 1 - i);
+            if (hit == nullptr)
+                break;
+            i = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - window.data());
+            if (std::memcmp(&window[i], kTextComment, sizeof kTextComment) == 0) {
+                length = be32(&window[i - 4]);
+                start = windowStart + i + sizeof kTextComment;
+                found = true;
+                break;
+            }
+            ++i;
+        }
+        if (found || got == 0)
+            break;
+        const std::size_t carry = std::min(size, kCarry);
+        std::memmove(window.data(), window.data() + size - carry, carry);
+        windowStart += size - carry;
+        kept = carry;
+    }
+    if (!found) {
+        std::fclose(f);
         log->log("ReadCommentPng: no comment");
         return false;
     }
-    std::uint64_t length = be32(&data[at - 4]);
-    std::size_t start = at + sizeof kTextComment;
+    // The text as far as the chunk claims and the file holds, at most 255 bytes.
     std::uint64_t count = length >= 8 ? length - 8 : 0;
-    count = std::min<std::uint64_t>(count, data.size() - start);
     count = std::min<std::uint64_t>(count, kMaxText);
-    if (count > 0)
-        std::memcpy(commentText, &data[start], static_cast<std::size_t>(count));
-    commentText[count] = '\0';
+    std::size_t got = 0;
+    if (count > 0 && ::fseeko(f, static_cast<off_t>(start), SEEK_SET) == 0)
+        got = std::fread(commentText, 1, static_cast<std::size_t>(count), f);
+    commentText[got] = '\0';
+    std::fclose(f);
     log->log("ReadCommentPng", commentText);
     return true;
 }

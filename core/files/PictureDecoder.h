@@ -32,7 +32,8 @@ enum ExitCode {
 struct Limits {
     int maxSide = 32768;                       // a side above this: TooLarge
     std::uint64_t memoryBudget = 1ull << 30;   // bytes the decoder may take beyond its start-up
-    int timeoutMs = 20000;                     // the decoder is killed after this long
+    int timeoutMs = 60000;                     // the decoder is killed after this long (and its
+                                               // processor time is limited alike)
     bool (*giveUp)() = nullptr;                // asked while waiting: true stops the wait (a refusal)
 };
 

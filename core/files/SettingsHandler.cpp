@@ -1,6 +1,8 @@
 #include "core/files/SettingsHandler.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -24,16 +26,22 @@ SettingsHandler::~SettingsHandler() {
 }
 
 bool SettingsHandler::FileExists(const char* path) {
+    // Anything at the name counts, a link included even when it leads
+    // nowhere: the default file is never written through a link.
     struct stat st;
-    bool exists = path != nullptr && ::stat(path, &st) == 0;
+    bool exists = path != nullptr && ::lstat(path, &st) == 0;
     log->log("FileExists", path ? path : "");
     log->log("exists", exists ? 1 : 0);
     return exists;
 }
 
 bool SettingsHandler::GenerateDefaultConfig() {
-    stream = std::fopen(kPrefsFile, "w");
+    // Created only where nothing is, and never through a link: something
+    // that appeared at the name meanwhile is left alone.
+    const int fd = ::open(kPrefsFile, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    stream = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
     if (!stream) {
+        if (fd >= 0) ::close(fd);
         log->log("GenerateDefaultConfig: prefs.cfg could not be created");
         return false;
     }

@@ -14,7 +14,8 @@ public:
     SettingsHandler(const SettingsHandler&) = delete;
     SettingsHandler& operator=(const SettingsHandler&) = delete;
 
-    // True when a file-status query on the path succeeds (files and folders).
+    // True when anything is at the path (files, folders, links, even ones
+    // that lead nowhere).
     bool FileExists(const char* path);
     // Writes the default file; false when "prefs.cfg" cannot be created.
     bool GenerateDefaultConfig();

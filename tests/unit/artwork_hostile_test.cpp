@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "core/files/MetadataHandler.h"
@@ -95,6 +96,32 @@ protected:
         for (int i = 0; i < 64 * 48 * 3; ++i) img.getPixels()[i] = static_cast<unsigned char>(i * 13);
         EXPECT_TRUE(img.saveImage(path("whole.jpg")));
         return readFile(path("whole.jpg"));
+    }
+    // Runs `body` in a child process limited to 1 GiB of address space (on
+    // top of what a sanitizer has mapped already); its result, 10 when the
+    // limit could not be set, 20 on an exception, -1 when a signal ended it.
+    static int underMemoryLimit(const std::function<int()>& body) {
+        const pid_t child = ::fork();
+        if (child < 0) return -2;
+        if (child == 0) {
+            std::uint64_t limit = 1ull << 30;
+            if (kSanitized) {
+                std::ifstream statm("/proc/self/statm");
+                std::uint64_t pages = 0;
+                statm >> pages;
+                limit += pages * std::uint64_t(::sysconf(_SC_PAGESIZE));
+            }
+            const rlimit r{limit, limit};
+            if (::setrlimit(RLIMIT_AS, &r) != 0) ::_exit(10);
+            try {
+                ::_exit(body());
+            } catch (...) {
+                ::_exit(20);  // the child must never go on as a test runner
+            }
+        }
+        int status = 0;
+        if (::waitpid(child, &status, 0) != child) return -2;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     static void writeFile(const std::string& file, const std::string& bytes) {
         std::ofstream(file, std::ios::binary) << bytes;
@@ -191,29 +218,82 @@ TEST_F(ArtworkHostileTest, HostileFilesUnderAMemoryLimit) {
     ASSERT_TRUE(large.saveImage(path("large.png")));
     large.clear();
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::uint64_t limit = 1ull << 30;
-        if (kSanitized) {
-            std::ifstream statm("/proc/self/statm");
-            std::uint64_t pages = 0;
-            statm >> pages;
-            limit += pages * std::uint64_t(::sysconf(_SC_PAGESIZE));
-        }
-        const rlimit r{limit, limit};
-        if (::setrlimit(RLIMIT_AS, &r) != 0) ::_exit(10);
+    const int result = underMemoryLimit([&] {
         setFreeMemory(64ull << 30);
         int failed = 0;
         for (const hostile::Picture& p : list)
             if (!refusedAndUnchanged(path(p.name))) failed |= 1;
         if (!kSanitized && !refusedAndUnchanged(path("large.png"))) failed |= 2;
-        ::_exit(failed);
+        return failed;
+    });
+    EXPECT_EQ(result, 0) << "1: a hostile file, 2: the large picture";
+}
+
+TEST_F(ArtworkHostileTest, ThePicturesBuffersMustFitTheFreeMemory) {
+    // A 70-byte run-length BMP that decodes to a blank 4000 by 4000 picture:
+    // its artwork takes about 400 MB of buffers. The system hands out such
+    // blocks whether or not the memory is there, so only what is free
+    // decides.
+    using hostile::le16;
+    using hostile::le32;
+    const std::string palette = std::string("\0\0\0\0\xFF\xFF\xFF\0", 8);
+    const std::string bmp = "BM" + le32(14 + 40 + 8 + 2) + le32(0) + le32(14 + 40 + 8) + le32(40) + le32(4000) +
+                            le32(4000) + le16(1) + le16(8) + le32(1) + le32(2) + le32(2835) + le32(2835) + le32(2) +
+                            le32(0) + palette + std::string("\0\1", 2);
+    writeFile(path("blank.bmp"), bmp);
+    paintAndKeepStep();
+    setFreeMemory(200ull << 20);
+    EXPECT_TRUE(refusedAndUnchanged(path("blank.bmp")));
+    setFreeMemory(2ull << 30);
+    boxes.clear();
+    writePath(f_loadFile, path("blank.bmp"));
+    requestWork(WORK_LOAD);
+    app->loadArtwork();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(app->artworkImage.width, 4000);
+    EXPECT_EQ(app->artworkImage.height, 4000);
+    EXPECT_EQ(app->badFrees, 0);
+}
+
+TEST_F(ArtworkHostileTest, APictureFollowedByGigabytesCostsNoMoreMemory) {
+    // A small whole picture, then 6 GiB of nothing (a sparse file): the
+    // picture opens or is refused, and the comment reader looks through the
+    // rest without holding it. Under a 1 GiB address space limit in a child
+    // process, like the hostile files above.
+    paintAndKeepStep();
+    f_findAutoBcgColor = true;
+    ofImage img;
+    img.allocate(8, 8, OF_IMAGE_COLOR);
+    for (int i = 0; i < 8 * 8 * 3; ++i) img.getPixels()[i] = 7;
+    struct Case {
+        const char* name;
+        const char* comment;  // none: the whole file is searched for one
+        std::vector<int> colour;
+    } cases[] = {{"with-comment.png", "bRGB 10 20 30", {10, 20, 30}}, {"without-comment.png", nullptr, {7, 7, 7}}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(img.saveImage(path(c.name)));
+        if (c.comment) {
+            ASSERT_TRUE(MetadataHandler(path(c.name).c_str()).WriteCommentPng(c.comment));
+        }
+        if (::truncate(path(c.name).c_str(), 6ll << 30) != 0) GTEST_SKIP() << "no sparse 6 GiB file here";
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a hostile file, 2: the large picture";
+    const int result = underMemoryLimit([&] {
+        int failed = 0, bit = 1;
+        for (const Case& c : cases) {
+            const EngineState before = state();
+            boxes.clear();
+            writePath(f_loadFile, path(c.name));
+            requestWork(WORK_LOAD);
+            app->loadArtwork();
+            const bool opened = boxes.empty() && app->artworkImage.width == 8 && app->artworkImage.height == 8 &&
+                                std::vector<int>{f_bcgR, f_bcgG, f_bcgB} == c.colour;
+            const bool refused = boxes.size() == 1 && boxes[0].text == "Could not load picture" && state() == before;
+            if (workState() != WORK_IDLE || !(opened || refused)) failed |= bit;
+            bit <<= 1;
+        }
+        return failed;
+    });
+    EXPECT_EQ(result, 0) << "1: with a comment, 2: without, 20: an exception, -1: a signal";
 }
 
 TEST_F(ArtworkHostileTest, BackgroundCommentWithTrailingWhiteSpace) {

@@ -227,6 +227,28 @@ TEST_F(FilesSettings, FileExistsForFilesAndFolders) {
     EXPECT_TRUE(s.FileExists("a folder"));
     EXPECT_FALSE(s.FileExists("missing"));
     EXPECT_FALSE(s.FileExists(""));
+    ASSERT_EQ(::symlink("nowhere", "a dangling link"), 0);
+    EXPECT_TRUE(s.FileExists("a dangling link"));
+}
+
+TEST_F(FilesSettings, PrefsThatIsADanglingLinkIsNotWrittenThrough) {
+    // The default file would otherwise be created wherever the link leads.
+    ASSERT_EQ(::mkdir("elsewhere", 0755), 0);
+    ASSERT_EQ(::symlink("elsewhere/target.cfg", "prefs.cfg"), 0);
+    SettingsHandler s;
+    s.undoPercent = 77;
+    s.Load();
+    EXPECT_EQ(s.undoPercent, 77);
+    EXPECT_FALSE(filestest::exists(dir.file("elsewhere/target.cfg")));
+    struct stat st;
+    ASSERT_EQ(::lstat("prefs.cfg", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    // Where nothing is, the default file is still made.
+    ASSERT_EQ(::unlink("prefs.cfg"), 0);
+    EXPECT_TRUE(s.GenerateDefaultConfig());
+    EXPECT_EQ(prefs(), kDefaultFile);
+    EXPECT_FALSE(s.GenerateDefaultConfig()) << "an existing file is never overwritten";
+    EXPECT_EQ(prefs(), kDefaultFile);
 }
 
 TEST_F(FilesSettings, PrefsThatIsAFolder) {

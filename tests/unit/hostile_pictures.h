@@ -54,7 +54,23 @@ inline std::vector<Picture> pictures(const std::string& jpeg) {
     list.push_back({"damaged.xbm", "#define x_width 16\n#define x_height 16\nstatic char x_bits[] = {\n0x00, 0x0"});
     // Files that decode to memory never written.
     list.push_back({"empty.koa", ""});
+    list.push_back({"three.koa", std::string("\0\x60\1", 3)});
+    {
+        std::string koala = std::string("\0\x60", 2);
+        for (int i = 0; i < 98; ++i) koala += char(i);
+        list.push_back({"hundred.koa", koala});
+    }
     list.push_back({"four.ico", std::string("\0\0\1\0", 4)});
+    // Files cut short inside their pixels.
+    list.push_back({"cut.bmp", "BM" + le32(54 + 64 * 64 * 3) + le32(0) + le32(54) + le32(40) + le32(64) + le32(64) +
+                                   le16(1) + le16(24) + le32(0) + le32(64 * 64 * 3) + le32(2835) + le32(2835) + le32(0) +
+                                   le32(0) + std::string(100, '\x55')});
+    list.push_back({"cut.psd", "8BPS" + be16(1) + zeros(6) + be16(3) + be32(64) + be32(64) + be16(8) + be16(3) +
+                                   be32(0) + be32(0) + be32(0) + be16(0) + std::string(2560, '\x33')});
+    list.push_back({"cut.dds", "DDS " + le32(124) + le32(0x100F) + le32(64) + le32(64) + le32(64 * 4) + le32(0) +
+                                   le32(1) + zeros(44) + le32(32) + le32(0x41) + le32(0) + le32(32) + le32(0xFF0000) +
+                                   le32(0xFF00) + le32(0xFF) + le32(0xFF000000u) + le32(0x1000) + zeros(16) +
+                                   std::string(1024, '\x44')});
     // Headers declaring huge sizes, with next to no data behind them.
     list.push_back({"wide.gif", "GIF89a" + le16(65535) + le16(65535) + std::string("\x80\0\0", 3) + zeros(6) + "," +
                                     le16(0) + le16(0) + le16(65535) + le16(65535) + std::string("\0\2\2\x44\1\0;", 7)});

@@ -2,6 +2,8 @@
 // come back exactly as the image class reads them, and a decoder that hangs,
 // crashes or answers wrongly is a refusal.
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +59,7 @@ TEST_F(PictureDecoderTest, OrdinaryPicturesComeBackAsTheImageClassReadsThem) {
         {"rgb.tif", OF_IMAGE_COLOR},   {"rgba.tif", OF_IMAGE_COLOR_ALPHA}, {"rgb.ppm", OF_IMAGE_COLOR},
         {"grey.pgm", OF_IMAGE_GRAYSCALE}, {"rgb.gif", OF_IMAGE_COLOR},
         {"rgb.webp", OF_IMAGE_COLOR},  {"rgb.xpm", OF_IMAGE_COLOR},        {"grey.pbm", OF_IMAGE_GRAYSCALE},
+        {"rgb.j2k", OF_IMAGE_COLOR},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,6 +156,19 @@ TEST_F(PictureDecoderTest, ASlowDecoderIsGivenUpWhenTheProgramEnds) {
     EXPECT_FALSE(got.bAllocated);
 }
 
+TEST_F(PictureDecoderTest, AGenuineLargePictureHasAMinuteOfProcessorTime) {
+    // A 16000 by 16000 noisy PNG takes about 17 seconds to decode: the
+    // default deadline and the processor time limit leave it room to spare.
+    writeFile(path("p.png"), "the picture");
+    picture::setDecoderProgram(fakeDecoder(
+        "[ \"$7\" = --seconds ] && [ \"$8\" -ge 60 ] || exit 4\n"
+        "printf 'CVPX\\001\\000\\000\\000\\001\\000\\000\\000\\001\\000\\000\\000z'"));
+    const picture::Limits defaults;
+    EXPECT_GE(defaults.timeoutMs, 60000);
+    ofPixels got;
+    EXPECT_EQ(picture::decodeFile(path("p.png"), defaults, got), picture::Result::Decoded);
+}
+
 TEST_F(PictureDecoderTest, TheDecoderGetsThePictureAndNoOtherDescriptor) {
     // A descriptor of ours left open for exec must not reach the decoder.
     const int stray = ::open(path("stray").c_str(), O_CREAT | O_RDWR, 0644);
@@ -165,6 +181,50 @@ TEST_F(PictureDecoderTest, TheDecoderGetsThePictureAndNoOtherDescriptor) {
     ofPixels got;
     EXPECT_EQ(picture::decodeFile(path("p.png"), limits(), got), picture::Result::Decoded);
     ::close(stray);
+}
+
+TEST_F(PictureDecoderTest, TheDecoderStartsWithEverySignalAtItsDefault) {
+    // What this thread blocks and this process ignores must not reach the
+    // decoder: a blocked or ignored SIGXCPU would outlive its time limit.
+    // (Only the standard signals are looked at: the C library keeps two
+    // real-time signals of its own.)
+    writeFile(path("p.png"), "the picture");
+    picture::setDecoderProgram(fakeDecoder(
+        "while read key value rest; do\n"
+        "  case \"$key\" in SigBlk:|SigIgn:) [ $((0x$value & 0x7fffffff)) = 0 ] || exit 4;; esac\n"
+        "done < /proc/$$/status\n"
+        "printf 'CVPX\\001\\000\\000\\000\\001\\000\\000\\000\\001\\000\\000\\000z'"));
+    sigset_t blocked, before;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGXCPU);
+    sigaddset(&blocked, SIGTERM);
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &before), 0);
+    struct sigaction ignore {}, previous{};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGXCPU, &ignore, &previous), 0);
+    ofPixels got;
+    const picture::Result result = picture::decodeFile(path("p.png"), limits(), got);
+    ::sigaction(SIGXCPU, &previous, nullptr);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    EXPECT_EQ(result, picture::Result::Decoded);
+}
+
+TEST_F(PictureDecoderTest, AJpegWithDamagedScanDataIsRefused) {
+    // Cut inside its scan data with an end marker put back, the file looks
+    // whole; the decoder would fill the missing rows with grey.
+    ofImage img;
+    img.allocate(160, 120, OF_IMAGE_COLOR);
+    for (int i = 0; i < 160 * 120 * 3; ++i) img.getPixels()[i] = static_cast<unsigned char>((i * 31) % 253);
+    ASSERT_TRUE(img.saveImage(path("w.jpg")));
+    const std::string whole = readFile(path("w.jpg"));
+    ofPixels got;
+    EXPECT_EQ(picture::decodeFile(path("w.jpg"), limits(), got), picture::Result::Decoded);
+    for (const std::size_t keep : {whole.size() / 2, whole.size() * 9 / 10}) {
+        SCOPED_TRACE(keep);
+        writeFile(path("cut.jpg"), whole.substr(0, keep) + "\xFF\xD9");
+        EXPECT_EQ(picture::decodeFile(path("cut.jpg"), limits(), got), picture::Result::Refused);
+        EXPECT_FALSE(got.bAllocated);
+    }
 }
 
 TEST_F(PictureDecoderTest, JpegCountsAsCompleteByItsMainImageAlone) {
