@@ -99,9 +99,10 @@ Services currentServices();
 // whose buttons and sliders draw with a pixel or two of padding; this
 // desktop's theme uses a larger font and pads controls so much that a
 // 23-pixel button hides its label and a 22-pixel slider its track. Gives the
-// whole program that 8-point default and trims the padding of buttons and
-// sliders (main thread, once the toolkit runs). Without the theme library it
-// does nothing.
+// whole program an Arial-metric default of 7.5 points (Nimbus Sans, set up
+// with the program's packages) and trims the padding of buttons and sliders
+// (main thread, once the toolkit runs). Without the theme library it does
+// nothing.
 void compactControlStyle();
 
 // ---- the toolkit's main thread -------------------------------------------
