@@ -15,6 +15,7 @@
 #include <wx/slider.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 
 #include "core/PanelLink.h"
 
@@ -260,6 +261,8 @@ public:
     BaseApp* baseApp;
     bool closeEvent;
     bool placed = false;  // the window manager has placed the shown panel
+    wxTimer placeTimer;
+    void sendHomeOnce();
 
 private:
     void buildControls();

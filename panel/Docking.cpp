@@ -23,19 +23,24 @@ int CorvelFrame::dockingY(int outerY) const { return outerY + 19; }
 
 void CorvelFrame::moveToPanelPosition(int x, int y) { Move(x + 201 - kOuterWidth, y + 30); }
 
+// The window manager places a new window itself and reports where; the
+// panel then goes home. Its report may come before or after the panel counts
+// as shown, or not at all when nothing moved: a short wait after the first
+// idle moment of the shown panel settles it either way.
+void CorvelFrame::sendHomeOnce() {
+    if (placed) return;
+    placed = true;
+    moveTo[0] = 4 * f_borderHeight;
+    moveTo[1] = 6 * f_borderHeight - 2;
+    raiseFlag(bMove);
+}
+
 void CorvelFrame::OnMove(wxMoveEvent& event) {
-    if (!placed) {
-        // The first report is where the window manager put the new panel,
-        // which may not be where it was asked to go: it goes home.
-        placed = IsShown();
-        if (placed) {
-            gGuiPositionX = dockingX(event.GetPosition().x);
-            gGuiPositionY = dockingY(event.GetPosition().y);
-            moveTo[0] = 4 * f_borderHeight;
-            moveTo[1] = 6 * f_borderHeight - 2;
-            raiseFlag(bMove);
-            return;
-        }
+    if (!placed && IsShown()) {
+        gGuiPositionX = dockingX(event.GetPosition().x);
+        gGuiPositionY = dockingY(event.GetPosition().y);
+        sendHomeOnce();
+        return;
     }
     dockingMove(dockingX(event.GetPosition().x), dockingY(event.GetPosition().y));
 }
@@ -63,6 +68,15 @@ void CorvelFrame::dockingMove(int x, int y) {
 
 void CorvelFrame::OnIdle(wxIdleEvent&) {
     plat::Sleep(10);
+    if (!placed && IsShown() && !placeTimer.IsRunning()) {
+        const int id = wxWindow::NewControlId();
+        placeTimer.SetOwner(this, id);
+        Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            sendHomeOnce();
+            idleWork();
+        }, id);
+        placeTimer.StartOnce(300);
+    }
     idleWork();
 }
 

@@ -49,24 +49,19 @@ start_painter() {
     APP_PID=$!
 }
 
-# The canvas: the managed window whose class is the painter's and which is not
-# the tool panel.
-canvas_window() {
+# The painter's managed window that is (1) or is not (0) the tool panel.
+painter_window() {
     for _ in $(seq 100); do
-        for id in $(wmctrl -lx | awk '$3 ~ /[Cc]orvel/ && $0 !~ / Corvel Painter$/ {print $1}'); do echo "$id"; return 0; done
+        for id in $(wmctrl -lx | awk -v panel="$1" '$3 ~ /[Cc]orvel/ && (($0 ~ / Corvel Painter$/) == panel) {print $1}'); do
+            echo "$id"
+            return 0
+        done
         sleep 0.1
     done
     return 1
 }
-
-# The tool panel's window.
-panel_window() {
-    for _ in $(seq 100); do
-        for id in $(wmctrl -lx | awk '$3 ~ /[Cc]orvel/ && $0 ~ / Corvel Painter$/ {print $1}'); do echo "$id"; return 0; done
-        sleep 0.1
-    done
-    return 1
-}
+canvas_window() { painter_window 0; }
+panel_window() { painter_window 1; }
 
 # A stroke as a hand draws it: the brush gathers at (x0, y), the button goes
 # down, the mouse runs right to x1 in steps of 10 pixels, the button comes up
