@@ -15,9 +15,9 @@ struct Waiting {
 };
 std::deque<Waiting> gWaiting;
 
-// Stores the values, then the code, only while the word is idle.
-// The word is claimed first, so that no stroke can start between the values
-// and the code: the values never reach the engine without their request.
+// Stores the values, then the code, only while the word is idle. The word is
+// claimed first, so that no stroke can start between the values and the
+// code: the values never reach the engine without their request.
 bool tryPost(const Waiting& w) {
     int expected = WORK_IDLE;
     if (!f_workState.compare_exchange_strong(expected, WORK_POSTING, std::memory_order_acq_rel)) return false;
