@@ -137,10 +137,10 @@ int seekProc(fi_handle handle, long offset, int origin) {
 long tellProc(fi_handle handle) { return std::ftell(static_cast<std::FILE*>(handle)); }
 
 // The decoders that fill a buffer of their own a block at a time: JPEG's
-// source buffer, TGA's read cache, the JPEG 2000 stream's reads of 1 MiB and
-// PCX's line buffer. Each of them ends a whole file on a partial block.
+// source buffer, TGA's read cache, the JPEG 2000 codestream's reads of 1 MiB
+// and PCX's line buffer. Each of them ends a whole file on a partial block.
 bool readsAheadInBlocks(FREE_IMAGE_FORMAT fif) {
-    return fif == FIF_JPEG || fif == FIF_TARGA || fif == FIF_J2K || fif == FIF_JP2 || fif == FIF_PCX;
+    return fif == FIF_JPEG || fif == FIF_TARGA || fif == FIF_J2K || fif == FIF_PCX;
 }
 
 // The JPEG decoder reports damaged or missing scan data only as a warning
@@ -244,9 +244,15 @@ int main(int argc, char** argv) {
         if (declaredW > options.maxSide || declaredH > options.maxSide) finish(kExitTooLarge);
     }
 
+    // A JP2 file's reader looks for one more box after the last one, which
+    // meets the end of a whole file; its boxes are checked whole here
+    // instead, and its codestream to its end marker.
+    std::rewind(in);
+    if (fif == FIF_JP2 && !jp2BoxesComplete(in)) finish(kExitRefused);
+
     // Camera raw files are probed all over by their own library, which
     // checks its reads itself; every other decoder must not read past the end.
-    watchEnd = fif != FIF_RAW;
+    watchEnd = fif != FIF_RAW && fif != FIF_JP2;
     readsAhead = readsAheadInBlocks(fif);
 
     // The declared size first, where the header can be read alone.

@@ -1,5 +1,7 @@
 #include "core/files/JpegStructure.h"
 
+#include <cstdint>
+
 namespace {
 
 // The next marker code after the 0xFF that `in` stands on or before: fill
@@ -42,6 +44,18 @@ int skipEntropyData(std::FILE* in) {
     }
 }
 
+// Big-endian number of `count` bytes read from `in`; false when the stream
+// ends first.
+bool readBigEndian(std::FILE* in, int count, std::uint64_t& value) {
+    value = 0;
+    for (int i = 0; i < count; ++i) {
+        const int c = std::getc(in);
+        if (c == EOF) return false;
+        value = (value << 8) | std::uint64_t(c);
+    }
+    return true;
+}
+
 bool isFrameHeader(int code) {
     return code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
 }
@@ -72,6 +86,46 @@ bool jpegMainImageComplete(std::FILE* in) {
             code = skipEntropyData(in);
         } else {
             code = nextMarker(in);
+        }
+    }
+}
+
+bool jp2BoxesComplete(std::FILE* in) {
+    if (in == nullptr) return false;
+    bool codestream = false, ended = false;
+    for (;;) {
+        const int first = std::getc(in);
+        if (first == EOF) return codestream && ended;  // the end falls between two boxes
+        std::ungetc(first, in);
+        std::uint64_t length = 0, type = 0;
+        if (!readBigEndian(in, 4, length) || !readBigEndian(in, 4, type)) return false;
+        std::uint64_t header = 8;
+        bool toTheEnd = false;
+        if (length == 1) {  // a 64-bit length follows
+            if (!readBigEndian(in, 8, length)) return false;
+            header = 16;
+        } else if (length == 0) {  // the last box, running to the end of the file
+            toTheEnd = true;
+        }
+        if (!toTheEnd && length < header) return false;
+        const bool isCodestream = type == 0x6A703263u && !codestream;  // "jp2c"
+        // The box's contents, read through (a seek past the end would
+        // succeed silently), keeping the last two bytes of the codestream.
+        int last = -1, beforeLast = -1;
+        std::uint64_t left = toTheEnd ? UINT64_MAX : length - header;
+        while (left > 0) {
+            const int c = std::getc(in);
+            if (c == EOF) {
+                if (!toTheEnd) return false;
+                break;
+            }
+            beforeLast = last;
+            last = c;
+            --left;
+        }
+        if (isCodestream) {
+            codestream = true;
+            ended = beforeLast == 0xFF && last == 0xD9;
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -79,6 +80,88 @@ TEST_F(PictureDecoderTest, OrdinaryPicturesComeBackAsTheImageClassReadsThem) {
         const std::size_t bytes = std::size_t(got.width) * got.height * got.bytesPerPixel;
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(got.pixels.get()), bytes),
                   std::string(reinterpret_cast<const char*>(expected.getPixels()), bytes));
+    }
+}
+
+// Pictures as another program writes them: JPEG 2000 in its file format
+// and as a bare codestream, each decoding to the pixels of the PNG it was
+// made from, and a run-length coded TGA to those of the same picture written
+// uncompressed (TGA files differ in which row they store first); the JPEG
+// 2000 files cut short are refused.
+TEST_F(PictureDecoderTest, PicturesMadeByImageMagickDecodeWholeAndAreRefusedCut) {
+    if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick convert is not available";
+    const auto convert = [&](const std::string& options, const std::string& name) {
+        return std::system(("convert " + path("source.png") + " " + options + " " + path(name)).c_str()) == 0;
+    };
+    ASSERT_EQ(std::system(("convert -size 37x23 plasma: -depth 8 " + path("source.png")).c_str()), 0);
+    ASSERT_TRUE(convert("-compress none", "plain.tga"));
+    const auto pixelsOf = [&](const std::string& name) {
+        ofPixels got;
+        if (picture::decodeFile(path(name), limits(), got) != picture::Result::Decoded || got.width != 37 ||
+            got.height != 23 || got.bytesPerPixel != 3)
+            return std::string("not decoded as expected");
+        return std::string(reinterpret_cast<const char*>(got.pixels.get()), 37 * 23 * 3);
+    };
+    struct Case {
+        const char* name;
+        const char* options;
+        const char* sameAs;
+        bool cutsAreSeen;
+    } cases[] = {{"p.jp2", "", "source.png", true},
+                 {"p.j2k", "", "source.png", true},
+                 {"rle.tga", "-compress RLE", "plain.tga", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(convert(c.options, c.name));
+        const std::string whole = readFile(path(c.name));
+        if (std::string(c.name) == "rle.tga") {
+            ASSERT_EQ(whole[2], 10) << "not run-length coded";
+        }
+        const std::string expected = pixelsOf(c.sameAs);
+        ASSERT_EQ(expected.size(), 37u * 23 * 3);
+        EXPECT_TRUE(pixelsOf(c.name) == expected);
+        if (!c.cutsAreSeen) continue;
+        for (const std::size_t keep : {whole.size() / 2, whole.size() - 2}) {
+            SCOPED_TRACE(keep);
+            writeFile(path("cut") + c.name, whole.substr(0, keep));
+            ofPixels got;
+            EXPECT_EQ(picture::decodeFile(path("cut") + c.name, limits(), got), picture::Result::Refused);
+        }
+    }
+}
+
+// A JP2 file counts as whole by its boxes: each inside the file, and the
+// codestream up to its end marker.
+TEST_F(PictureDecoderTest, Jp2FilesCountAsWholeByTheirBoxes) {
+    using hostile::be32;
+    const std::string signature = be32(12) + "jP  \r\n\x87\n";
+    const std::string codestream = "\xFF\x4F\xFF\x51" + std::string(20, 'c') + "\xFF\xD9";
+    const std::string jp2c = be32(std::uint32_t(8 + codestream.size())) + "jp2c" + codestream;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool complete;
+    } cases[] = {
+        {"whole", signature + jp2c, true},
+        {"whole, with a box after the codestream", signature + jp2c + be32(12) + "xml abcd", true},
+        {"codestream to the end of the file", signature + be32(0) + "jp2c" + codestream, true},
+        {"codestream with a 64-bit length", signature + be32(1) + "jp2c" + be32(0) + be32(16 + codestream.size()) + codestream, true},
+        {"cut inside the codestream", (signature + jp2c).substr(0, signature.size() + 20), false},
+        {"cut inside a box header", signature + jp2c + be32(12), false},
+        {"codestream box cut to fit a cut codestream", signature + be32(8 + 10) + "jp2c" + codestream.substr(0, 10), false},
+        {"codestream to the end of a cut file", signature + be32(0) + "jp2c" + codestream.substr(0, 10), false},
+        {"box length below its header", signature + be32(4) + "jp2c" + codestream, false},
+        {"no codestream", signature, false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = c.bytes;
+        std::FILE* f = ::fmemopen(bytes.empty() ? const_cast<char*>("") : &bytes[0], bytes.size() + (bytes.empty() ? 1 : 0), "rb");
+        ASSERT_NE(f, nullptr);
+        if (bytes.empty()) std::fgetc(f);
+        EXPECT_EQ(jp2BoxesComplete(f), c.complete);
+        std::fclose(f);
     }
 }
 
