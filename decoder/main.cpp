@@ -3,19 +3,30 @@
 // for the format and the exit codes). The painter starts it for every
 // picture it opens, so that a damaged or hostile file can only cost this
 // process. Before it reads a byte it closes every inherited descriptor but
-// the three standard ones and limits itself: its address space to what it
-// has at start plus the memory budget, its processor time, and no core dumps.
+// the three standard ones, ends itself should the painter end, and limits
+// itself: its address space to what it has at start plus the memory budget,
+// its processor time, no core dumps, and a system call filter that leaves it
+// reading its input, writing its output, managing its memory and exiting.
 //
-//   corvel-decode --name NAME --max-side N --budget BYTES --seconds S < picture
+//   corvel-decode --name NAME --max-side N --budget BYTES --seconds S --parent PID < picture
 //
 // NAME is the picture's file name, used only when the content names no
-// format (the library then goes by the extension).
+// format (the library then goes by the extension). PID is the painter's
+// process. For tests only, "--test stall" waits before reading the picture
+// until it is killed, and "--test open=PATH" tries to open PATH once the
+// filter is in place.
 #include <FreeImage.h>
+#include <fcntl.h>
+#include <seccomp.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +53,8 @@ struct Options {
     std::uint64_t maxSide = 0;
     std::uint64_t budget = 0;
     unsigned long seconds = 0;
+    std::uint64_t parent = 0;
+    std::string test;  // a test's request, see the top of the file
 };
 
 [[noreturn]] void finish(int code) {
@@ -73,12 +86,16 @@ bool parseOptions(int argc, char** argv, Options& o) {
             ok = number(value, o.budget);
         else if (key == "--seconds")
             ok = number(value, seconds);
+        else if (key == "--parent")
+            ok = number(value, o.parent);
+        else if (key == "--test")
+            o.test = value;
         else
             ok = false;
         if (!ok) return false;
     }
     o.seconds = static_cast<unsigned long>(seconds);
-    return argc % 2 == 1 && o.maxSide > 0 && o.budget > 0 && o.seconds > 0;
+    return argc % 2 == 1 && o.maxSide > 0 && o.budget > 0 && o.seconds > 0 && o.parent > 0;
 }
 
 // The address space in use now, in bytes.
@@ -108,6 +125,41 @@ void limitSelf(const Options& o) {
     lower(RLIMIT_AS, static_cast<rlim_t>(addressSpace() + o.budget));
 }
 
+// Ends this process when the painter ends, and at once when the painter is
+// gone already (then another process has adopted it).
+void endWithParent(const Options& o) {
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) finish(kExitRefused);
+    if (std::uint64_t(::getppid()) != o.parent) finish(kExitRefused);
+}
+
+// The system call filter: from here on the process may read its standard
+// input, write its standard output and error, move about its input, manage
+// its own memory and exit. Anything else (opening a file, starting a
+// program, a socket) kills it. False when the filter cannot be installed.
+bool confine() {
+    scmp_filter_ctx filter = ::seccomp_init(SCMP_ACT_KILL_PROCESS);
+    if (filter == nullptr) return false;
+    bool ok = true;
+    const auto allow = [&](int call) { ok = ok && ::seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 0) == 0; };
+    const auto allowOn = [&](int call, int fd) {
+        ok = ok && ::seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 1, SCMP_A0(SCMP_CMP_EQ, scmp_datum_t(fd))) == 0;
+    };
+    allowOn(SCMP_SYS(read), 0);
+    allowOn(SCMP_SYS(lseek), 0);
+    allowOn(SCMP_SYS(write), 1);
+    allowOn(SCMP_SYS(write), 2);
+    // A thrown exception (some of the library's readers report errors so)
+    // wakes a lock's waiters, of which a single thread has none; the C
+    // library's sort asks for the machine's memory size (TIFF).
+    for (int call : {SCMP_SYS(brk), SCMP_SYS(mmap), SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(madvise),
+                     SCMP_SYS(mprotect), SCMP_SYS(futex), SCMP_SYS(sysinfo), SCMP_SYS(exit), SCMP_SYS(exit_group),
+                     SCMP_SYS(rt_sigreturn)})
+        allow(call);
+    ok = ok && ::seccomp_load(filter) == 0;
+    ::seccomp_release(filter);
+    return ok;
+}
+
 // Reading through our own procedures lets a read past the end of the file be
 // seen: some of the library's decoders then go on with data they never got
 // (blank or uninitialised pixels, or an endless loop). Such a file is cut
@@ -130,7 +182,15 @@ unsigned readProc(void* buffer, unsigned size, unsigned count, fi_handle handle)
 
 unsigned writeProc(void*, unsigned, unsigned, fi_handle) { return 0; }
 
+// The input's size, taken before the filter: the C library would look at the
+// input again for a seek from its end.
+long inputSize = 0;
+
 int seekProc(fi_handle handle, long offset, int origin) {
+    if (origin == SEEK_END) {
+        offset = offset > LONG_MAX - inputSize ? LONG_MAX : inputSize + offset;
+        origin = SEEK_SET;
+    }
     return std::fseek(static_cast<std::FILE*>(handle), offset, origin);
 }
 
@@ -216,17 +276,33 @@ int main(int argc, char** argv) {
     ::closefrom(3);
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: corvel-decode --name NAME --max-side N --budget BYTES --seconds S < picture\n");
+        std::fprintf(stderr,
+                     "usage: corvel-decode --name NAME --max-side N --budget BYTES --seconds S --parent PID < picture\n");
         finish(kExitUsage);
     }
+    endWithParent(options);
     limitSelf(options);
+    if (options.test == "stall")
+        for (;;) ::pause();
 
     struct stat st;
-    if (::fstat(0, &st) != 0 || !S_ISREG(st.st_mode)) finish(kExitRefused);
+    if (::fstat(0, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > LONG_MAX) finish(kExitRefused);
+    inputSize = static_cast<long>(st.st_size);
     std::FILE* in = ::fdopen(0, "rb");
     if (in == nullptr) finish(kExitRefused);
+    // The input's buffer is ours, so that the C library need not look at
+    // the input (a system call the filter refuses) when it first reads.
+    static char inputBuffer[1 << 16];
+    if (std::setvbuf(in, inputBuffer, _IOFBF, sizeof inputBuffer) != 0) finish(kExitRefused);
 
+    // Everything the library loads or sets up at start comes before the filter.
     ofEnsureFreeImage();
+    if (!confine()) finish(kExitRefused);
+    if (options.test.compare(0, 5, "open=") == 0) {
+        const int fd = ::open(options.test.c_str() + 5, O_RDONLY);
+        finish(fd >= 0 ? kExitDecoded : kExitRefused);
+    }
+
     FreeImageIO io{readProc, writeProc, seekProc, tellProc};
     FREE_IMAGE_FORMAT fif = FreeImage_GetFileTypeFromHandle(&io, in, 0);
     if (fif == FIF_UNKNOWN) fif = FreeImage_GetFIFFromFilename(options.name.c_str());

@@ -26,10 +26,6 @@ namespace {
 std::mutex programLock;
 std::string programOverride;
 
-#ifndef CORVEL_DECODER_BUILD_PATH
-#define CORVEL_DECODER_BUILD_PATH ""
-#endif
-
 const char* const kProgramName = "corvel-decode";
 
 bool executable(const std::string& path) {
@@ -37,42 +33,59 @@ bool executable(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
-// Reads exactly `size` bytes unless the stream ends, fails or the deadline
-// passes first, or the program is ending (it does not wait for a slow
-// picture then).
-bool readFully(int fd, unsigned char* to, std::size_t size, std::int64_t deadlineMs, bool (*giveUp)()) {
+enum class ReadResult { Full, End, Failed };
+
+// Reads exactly `size` bytes: Full; End when the stream ends first; Failed
+// when reading fails, the deadline passes or the program is ending (it does
+// not wait for a slow picture then).
+ReadResult readFully(int fd, unsigned char* to, std::size_t size, std::int64_t deadlineMs, bool (*giveUp)()) {
     while (size > 0) {
         const std::int64_t left = deadlineMs - monotonicMs();
-        if (left <= 0 || (giveUp && giveUp())) return false;
+        if (left <= 0 || (giveUp && giveUp())) return ReadResult::Failed;
         pollfd p{fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, left > 100 ? 100 : static_cast<int>(left));
-        if (ready < 0 && errno != EINTR) return false;
+        if (ready < 0 && errno != EINTR) return ReadResult::Failed;
         if (ready <= 0) continue;
         const std::size_t want = size < (std::size_t(1) << 20) ? size : (std::size_t(1) << 20);
         const ssize_t got = ::read(fd, to, want);
         if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (got <= 0) return false;
+        if (got < 0) return ReadResult::Failed;
+        if (got == 0) return ReadResult::End;
         to += got;
         size -= static_cast<std::size_t>(got);
     }
-    return true;
+    return ReadResult::Full;
 }
 
-// Waits for the decoder to end until the deadline, then kills it; its exit
-// code, or -1 when it did not end by itself.
+// Waits for the decoder to end until the deadline; then ends its whole
+// process group (whatever it started too) and collects it. Its exit code,
+// or -1 when it did not end by itself with one. The group is ended while
+// the decoder is not yet collected, so that its number cannot have passed
+// to another process meanwhile.
 int reap(pid_t pid, std::int64_t deadlineMs) {
-    int status = 0;
+    siginfo_t info{};
+    bool ended = false;
     for (;;) {
-        const pid_t r = ::waitpid(pid, &status, WNOHANG);
-        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (r < 0 && errno != EINTR) return -1;
+        info.si_pid = 0;
+        const int r = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+        if (r == 0 && info.si_pid == pid) {
+            ended = true;
+            break;
+        }
+        if (r < 0 && errno != EINTR) break;
         if (monotonicMs() >= deadlineMs) break;
         ::usleep(1000);
     }
-    ::kill(pid, SIGKILL);
+    ::kill(-pid, SIGKILL);
+    int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    return -1;
+    return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string baseName(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 }  // namespace
@@ -95,7 +108,7 @@ std::string decoderProgram() {
         dir.erase(dir.rfind('/') + 1);
         if (executable(dir + kProgramName)) return dir + kProgramName;
     }
-    return CORVEL_DECODER_BUILD_PATH;
+    return "";
 }
 
 void setDecoderProgram(const std::string& path) {
@@ -106,7 +119,9 @@ void setDecoderProgram(const std::string& path) {
 bool readDecoded(int fd, const Limits& limits, std::int64_t deadlineMs, ofPixels& out) {
     out = ofPixels();
     DecodedHeader head;
-    if (!readFully(fd, reinterpret_cast<unsigned char*>(&head), sizeof head, deadlineMs, limits.giveUp)) return false;
+    if (readFully(fd, reinterpret_cast<unsigned char*>(&head), sizeof head, deadlineMs, limits.giveUp) !=
+        ReadResult::Full)
+        return false;
     if (std::memcmp(head.magic, "CVPX", 4) != 0) return false;
     const std::uint64_t w = head.width, h = head.height, n = head.channels;
     const std::uint64_t maxSide = limits.maxSide > 0 ? std::uint64_t(limits.maxSide) : 0;
@@ -118,10 +133,12 @@ bool readDecoded(int fd, const Limits& limits, std::int64_t deadlineMs, ofPixels
     if (data == nullptr) return false;
     ofPixels pix;
     pix.pixels.reset(data);
-    if (!readFully(fd, data, static_cast<std::size_t>(bytes), deadlineMs, limits.giveUp)) return false;
-    // Nothing may follow the pixels.
+    if (readFully(fd, data, static_cast<std::size_t>(bytes), deadlineMs, limits.giveUp) != ReadResult::Full)
+        return false;
+    // Nothing may follow the pixels: the stream ends there, before the
+    // deadline.
     unsigned char extra;
-    if (readFully(fd, &extra, 1, deadlineMs, limits.giveUp)) return false;
+    if (readFully(fd, &extra, 1, deadlineMs, limits.giveUp) != ReadResult::End) return false;
     pix.width = static_cast<int>(w);
     pix.height = static_cast<int>(h);
     pix.bytesPerPixel = static_cast<int>(n);
@@ -134,24 +151,30 @@ bool readDecoded(int fd, const Limits& limits, std::int64_t deadlineMs, ofPixels
 
 Result decodeFile(const std::string& path, const Limits& limits, ofPixels& out) {
     out = ofPixels();
-    const std::string program = decoderProgram();
-    if (program.empty()) return Result::Refused;
     const int file = ::openRegularFile(path);
     if (file < 0) return Result::Refused;
+    const Result result = decodeDescriptor(file, baseName(path), limits, out);
+    ::close(file);
+    return result;
+}
+
+Result decodeDescriptor(int file, const std::string& fileName, const Limits& limits, ofPixels& out) {
+    out = ofPixels();
+    const std::string program = decoderProgram();
+    if (program.empty()) return Result::Refused;
+    struct stat st;
+    if (::fstat(file, &st) != 0 || !S_ISREG(st.st_mode) || ::lseek(file, 0, SEEK_SET) != 0) return Result::Refused;
 
     int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
-        ::close(file);
-        return Result::Refused;
-    }
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return Result::Refused;
     const std::int64_t deadline = monotonicMs() + limits.timeoutMs;
     const int seconds = limits.timeoutMs / 1000 + 1;
-    const std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
     std::vector<std::string> args = {program,
-                                     "--name", name.empty() ? std::string("picture") : name,
+                                     "--name", fileName.empty() ? std::string("picture") : fileName,
                                      "--max-side", std::to_string(limits.maxSide),
                                      "--budget", std::to_string(limits.memoryBudget),
-                                     "--seconds", std::to_string(seconds)};
+                                     "--seconds", std::to_string(seconds),
+                                     "--parent", std::to_string(::getpid())};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(&a[0]);
     argv.push_back(nullptr);
@@ -167,7 +190,8 @@ Result decodeFile(const std::string& path, const Limits& limits, ofPixels& out) 
 #endif
     // Every signal is delivered and acts by default in the decoder, whatever
     // this thread blocks or this process ignores: a blocked or ignored
-    // SIGXCPU would defeat its processor time limit.
+    // SIGXCPU would defeat its processor time limit. The decoder leads a
+    // process group of its own, which is ended whole when it is done.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none, all;
@@ -175,12 +199,12 @@ Result decodeFile(const std::string& path, const Limits& limits, ofPixels& out) 
     sigfillset(&all);
     posix_spawnattr_setsigmask(&attributes, &none);
     posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
     pid_t pid = -1;
     const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(file);
     ::close(pipeFds[1]);
     if (spawned != 0) {
         ::close(pipeFds[0]);

@@ -2,7 +2,9 @@
 // process of our own linked with FreeImage. The image library's decoders are
 // not trusted with hostile files: in the decoder process a crash, an endless
 // loop or a runaway allocation costs only that process, which runs under a
-// memory limit and is killed after a time limit. It hands back the pixels
+// memory limit, may make no system call but to read the picture, write its
+// answer and manage its memory, ends when the painter does, and is killed
+// with everything it started after a time limit. It hands back the pixels
 // through a pipe; anything but a whole, well-formed answer is a refusal.
 #pragma once
 
@@ -44,14 +46,22 @@ enum class Result { Decoded, TooLarge, Refused };
 // left unallocated.
 Result decodeFile(const std::string& path, const Limits& limits, ofPixels& out);
 
+// The same for a regular file already open for reading on `fd`, whose name
+// is `name` (the decoder goes by its extension where the content names no
+// format). The picture is read from its start; `fd` stays open, at an offset
+// of no meaning.
+Result decodeDescriptor(int fd, const std::string& name, const Limits& limits, ofPixels& out);
+
 // Reads the decoder's answer from `fd` until `deadlineMs` (a monotonic clock
 // reading, see monotonicMs) and checks it against the limits: a header within
-// them and exactly the pixel bytes it announces. True with `out` filled.
+// them and exactly the pixel bytes it announces, then the end of the stream.
+// True with `out` filled; reaching the deadline is always a refusal.
 bool readDecoded(int fd, const Limits& limits, std::int64_t deadlineMs, ofPixels& out);
 std::int64_t monotonicMs();
 
-// The decoder program: "corvel-decode" beside the running program, else the
-// one this build made. Tests may name another (an empty name restores it).
+// The decoder program: "corvel-decode" beside the running program, and no
+// other; empty when there is none. Tests may name another (an empty name
+// restores the one beside the program).
 std::string decoderProgram();
 void setDecoderProgram(const std::string& path);
 

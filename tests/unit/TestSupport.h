@@ -9,7 +9,12 @@
 #include <vector>
 
 #include "core/GlobalState.h"
+#include "core/files/PictureDecoder.h"
 #include "platform/Platform.h"
+
+// The decoder program this build made: the engine itself runs only one
+// beside its own program.
+inline std::string testDecoder() { return CORVEL_TEST_DECODER; }
 
 // Runs each test in a fresh empty working directory with the shared state at
 // its start values, message boxes answered by a recorder and process exits
@@ -36,6 +41,7 @@ protected:
         s.freePhysicalMemory = [] { return std::uint64_t(1) << 30; };
         s.frameMetric = [] { return 4; };
         oldServices = plat::setServices(s);
+        picture::setDecoderProgram(testDecoder());
     }
 
     void TearDown() override {

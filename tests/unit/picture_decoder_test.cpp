@@ -22,10 +22,6 @@ namespace {
 
 class PictureDecoderTest : public HeadlessTest {
 protected:
-    void TearDown() override {
-        picture::setDecoderProgram("");
-        HeadlessTest::TearDown();
-    }
     std::string path(const std::string& name) const { return (dir / name).string(); }
     static std::string readFile(const std::string& file) {
         std::ifstream in(file, std::ios::binary);
