@@ -300,8 +300,19 @@ void corvelApp::loadArtwork() {
     MyOfImage picture;
     picture::Result decoded = picture::Result::Refused;
     bool fits = false;
+    // The name is opened once, for reading, and only when it is a regular
+    // file: the decoder and the comment reader both read that descriptor,
+    // so a name replaced meanwhile (by a FIFO that would block, or another
+    // file) changes nothing.
+    struct Descriptor {
+        int fd;
+        ~Descriptor() {
+            if (fd >= 0) ::close(fd);
+        }
+    } opened{openRegularFile(file)};
     try {
-        decoded = picture::decodeFile(file, limits, pixels);
+        if (opened.fd >= 0)
+            decoded = picture::decodeDescriptor(opened.fd, file.substr(file.rfind('/') + 1), limits, pixels);
         if (decoded == picture::Result::TooLarge) {
             infoBox("Maximum graphic memory exceeded, could not load picture.", kGraphicCaption);
             finishWork(WORK_LOAD);
@@ -321,20 +332,15 @@ void corvelApp::loadArtwork() {
         fits = decoded == picture::Result::Decoded && (picture.bpp == 24 || picture.bpp == 32) &&
                newArtworkFits(w, h, picture.bpp / 8);
         // The background comment is read here, while the current artwork is
-        // still whole, and only from a regular file: the picture may have
-        // been replaced meanwhile by something that would block the read.
+        // still whole, from the picture that was decoded.
         if (fits && readComment) {
             const std::string ext = extensionOf(path);
-            const int regular = openRegularFile(file);
-            if (regular >= 0) ::close(regular);
             MetadataHandler handler(file.c_str());
             bool read = false;
-            if (regular < 0)
-                read = false;
-            else if (ext == ".png" || ext == ".PNG")
-                read = handler.ReadCommentPng();
+            if (ext == ".png" || ext == ".PNG")
+                read = handler.ReadCommentPng(opened.fd);
             else if (ext == ".jpg" || ext == ".JPG" || ext == ".jpeg" || ext == ".JPEG")
-                read = handler.ReadCommentJpg();
+                read = handler.ReadCommentJpg(opened.fd);
             haveBackground = read && parseBackgroundComment(handler.commentText, commentR, commentG, commentB);
         }
     } catch (const std::bad_alloc&) {

@@ -1,8 +1,10 @@
 #include "core/files/MetadataHandler.h"
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "core/files/Log.h"
+#include "core/files/RegularFile.h"
 #include "platform/SafeFile.h"
 
 namespace {
@@ -35,6 +38,19 @@ void putBe32(Bytes& out, std::uint32_t v) {
 
 // The file opened for reading and writing, without creating it.
 std::FILE* openExisting(const char* path) { return path ? std::fopen(path, "r+b") : nullptr; }
+
+// Up to `count` bytes of `fd` from `offset` on; fewer only at the end of the
+// file or on an error.
+std::size_t readAt(int fd, unsigned char* to, std::size_t count, std::uint64_t offset) {
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd, to + got, count - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
 
 bool readAll(std::FILE* f, Bytes& data) {
     data.clear();
@@ -113,11 +129,17 @@ std::uint32_t MetadataHandler::Crc_octets(const unsigned char* bytes, int count)
 }
 
 bool MetadataHandler::ReadCommentPng() {
-    std::FILE* f = openExisting(filePath);
-    if (!f) {
+    const int fd = filePath ? openRegularFile(filePath) : -1;
+    if (fd < 0) {
         log->log("ReadCommentPng: could not open", filePath ? filePath : "");
         return false;
     }
+    const bool found = ReadCommentPng(fd);
+    ::close(fd);
+    return found;
+}
+
+bool MetadataHandler::ReadCommentPng(int fd) {
     // The first match of the comment chunk's type and keyword anywhere from
     // byte 4 on, with its length field in the 4 bytes before it. The file is
     // scanned a piece at a time, each piece after the last bytes of the one
@@ -131,7 +153,7 @@ bool MetadataHandler::ReadCommentPng() {
     std::uint64_t length = 0, start = 0;
     bool found = false;
     while (!found) {
-        const std::size_t got = std::fread(window.data() + kept, 1, kPiece, f);
+        const std::size_t got = readAt(fd, window.data() + kept, kPiece, windowStart + kept);
         const std::size_t size = kept + got;
         for (std::size_t i = 4; i + sizeof kTextComment <= size;) {
             const void* hit = std::memchr(&window[i], kTextComment[0], size - sizeof kTextComment + 1 - i);
@@ -154,18 +176,15 @@ bool MetadataHandler::ReadCommentPng() {
         kept = carry;
     }
     if (!found) {
-        std::fclose(f);
         log->log("ReadCommentPng: no comment");
         return false;
     }
     // The text as far as the chunk claims and the file holds, at most 255 bytes.
     std::uint64_t count = length >= 8 ? length - 8 : 0;
     count = std::min<std::uint64_t>(count, kMaxText);
-    std::size_t got = 0;
-    if (count > 0 && ::fseeko(f, static_cast<off_t>(start), SEEK_SET) == 0)
-        got = std::fread(commentText, 1, static_cast<std::size_t>(count), f);
+    const std::size_t got =
+        readAt(fd, reinterpret_cast<unsigned char*>(commentText), static_cast<std::size_t>(count), start);
     commentText[got] = '\0';
-    std::fclose(f);
     log->log("ReadCommentPng", commentText);
     return true;
 }
@@ -216,22 +235,26 @@ bool MetadataHandler::InsertCommentPng(std::vector<unsigned char>& data, const c
 }
 
 bool MetadataHandler::ReadCommentJpg() {
-    std::FILE* f = openExisting(filePath);
-    if (!f) {
+    const int fd = filePath ? openRegularFile(filePath) : -1;
+    if (fd < 0) {
         log->log("ReadCommentJpg: could not open", filePath ? filePath : "");
         return false;
     }
+    const bool found = ReadCommentJpg(fd);
+    ::close(fd);
+    return found;
+}
+
+bool MetadataHandler::ReadCommentJpg(int fd) {
     unsigned char head[24];
-    if (std::fread(head, 1, sizeof head, f) != sizeof head || head[20] != 0xFF || head[21] != 0xFE) {
-        std::fclose(f);
+    if (readAt(fd, head, sizeof head, 0) != sizeof head || head[20] != 0xFF || head[21] != 0xFE) {
         log->log("ReadCommentJpg: no comment");
         return false;
     }
     std::size_t length = (std::size_t(head[22]) << 8) | head[23];
     std::size_t count = length >= 2 ? std::min(length - 2, kMaxText) : 0;
-    std::size_t got = count > 0 ? std::fread(commentText, 1, count, f) : 0;
+    const std::size_t got = readAt(fd, reinterpret_cast<unsigned char*>(commentText), count, sizeof head);
     commentText[got] = '\0';
-    std::fclose(f);
     log->log("ReadCommentJpg", commentText);
     return true;
 }

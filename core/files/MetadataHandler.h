@@ -18,6 +18,8 @@ public:
     MetadataHandler(const MetadataHandler&) = delete;
     MetadataHandler& operator=(const MetadataHandler&) = delete;
 
+    // The readers open the file for reading only (a picture the user may
+    // read but not write still yields its comment), and only a regular file.
     // True when a comment was found; its text is then in commentText.
     bool ReadCommentPng();
     // Puts `text` into the file as the comment chunk (replacing an existing
@@ -28,6 +30,11 @@ public:
     // True when a comment segment starts at byte 20; its text is then in
     // commentText.
     bool ReadCommentJpg();
+    // The same from a file already open for reading on `fd` (the picture
+    // being opened, read from the descriptor that was checked), by
+    // positional reads: the descriptor's offset is neither used nor moved.
+    bool ReadCommentPng(int fd);
+    bool ReadCommentJpg(int fd);
     // Puts `text` (at most 255 bytes) into the file as the comment segment at
     // byte 20, replacing one that is there. Replaced whole or not at all;
     // false when the text is too long, the file cannot be opened, has no

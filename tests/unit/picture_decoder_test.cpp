@@ -5,6 +5,8 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -19,6 +21,32 @@
 #include "ofw/ofImage.h"
 
 namespace {
+
+// The state letter of process `pid` in /proc, or 0 when it is gone.
+char processState(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return 0;
+    const std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : 0;
+}
+
+// Waits until `condition` holds, for at most `ms` milliseconds.
+template <class Condition>
+bool within(int ms, Condition condition) {
+    const std::int64_t deadline = picture::monotonicMs() + ms;
+    for (;;) {
+        if (condition()) return true;
+        if (picture::monotonicMs() >= deadline) return false;
+        ::usleep(10000);
+    }
+}
+
+// Gone, or ended and not yet collected by whoever adopted it.
+bool ended(pid_t pid) {
+    const char state = processState(pid);
+    return state == 0 || state == 'Z' || state == 'X';
+}
 
 class PictureDecoderTest : public HeadlessTest {
 protected:
@@ -36,6 +64,16 @@ protected:
         writeFile(file, "#!/bin/sh\n" + body + "\n");
         ::chmod(file.c_str(), 0755);
         return file;
+    }
+    // The process number a stand-in decoder wrote into `file`, once it is
+    // there (0 when it never comes).
+    pid_t pidFrom(const std::string& file) {
+        std::string text;
+        within(10000, [&] {
+            text = readFile(path(file));
+            return !text.empty() && text.back() == '\n';
+        });
+        return text.empty() ? 0 : static_cast<pid_t>(std::stol(text));
     }
     picture::Limits limits() const {
         picture::Limits l;
@@ -220,6 +258,96 @@ TEST_F(PictureDecoderTest, AMisbehavingDecoderIsARefusal) {
     picture::setDecoderProgram(path("missing"));
     ofPixels got;
     EXPECT_EQ(picture::decodeFile(path("p.png"), l, got), picture::Result::Refused);
+}
+
+// Whatever the decoder started ends with it: a process holding its output
+// past its answer does not stretch the wait into a success, and nothing it
+// started outlives the open.
+TEST_F(PictureDecoderTest, TheDecodersWholeProcessGroupEnds) {
+    writeFile(path("p.png"), "anything");
+    const std::string header = "printf 'CVPX\\002\\000\\000\\000\\001\\000\\000\\000\\003\\000\\000\\000'";
+    struct Case {
+        const char* what;
+        std::string body;
+    } cases[] = {
+        {"answers, with a child holding its output", "sleep 30 & echo $! > child.pid\n" + header + "; printf 'abcdef'"},
+        {"hangs, with a child", "sleep 30 & echo $! > child.pid\nexec sleep 30"},
+        {"refuses, with a child", "sleep 30 > /dev/null & echo $! > child.pid\nexit 4"},
+    };
+    picture::Limits l = limits();
+    l.timeoutMs = 500;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(path("child.pid").c_str());
+        picture::setDecoderProgram(fakeDecoder(c.body));
+        ofPixels got;
+        const std::int64_t start = picture::monotonicMs();
+        EXPECT_EQ(picture::decodeFile(path("p.png"), l, got), picture::Result::Refused);
+        EXPECT_LT(picture::monotonicMs() - start, 3000);
+        EXPECT_FALSE(got.bAllocated);
+        const pid_t child = pidFrom("child.pid");
+        ASSERT_GT(child, 0);
+        EXPECT_TRUE(within(1000, [&] { return ended(child); }));
+        if (!ended(child)) ::kill(child, SIGKILL);
+    }
+}
+
+// The painter killed while a picture decodes takes the decoder with it.
+TEST_F(PictureDecoderTest, ThePainterKilledMidDecodeLeavesNoDecoder) {
+    writeFile(path("p.png"), "anything");
+    // The real decoder, asked to wait before it reads the picture.
+    const std::string wrapper =
+        fakeDecoder("echo $$ > decoder.pid\nexec '" + testDecoder() + "' --test stall \"$@\"");
+    const pid_t painter = ::fork();
+    ASSERT_GE(painter, 0);
+    if (painter == 0) {
+        picture::setDecoderProgram(wrapper);
+        picture::Limits l = limits();
+        l.timeoutMs = 30000;
+        ofPixels got;
+        picture::decodeFile(path("p.png"), l, got);
+        ::_exit(0);
+    }
+    const pid_t decoder = pidFrom("decoder.pid");
+    // Waiting, once it has set itself up.
+    const bool waiting = decoder > 0 && within(10000, [&] {
+        std::ifstream calls("/proc/" + std::to_string(decoder) + "/syscall");
+        long call = -1;
+        return (calls >> call) && call == SYS_pause;
+    });
+    ::kill(painter, SIGKILL);
+    int status = 0;
+    ::waitpid(painter, &status, 0);
+    ASSERT_TRUE(waiting) << "the decoder never got to wait";
+    EXPECT_TRUE(within(1000, [&] { return ended(decoder); }));
+    if (!ended(decoder)) ::kill(decoder, SIGKILL);
+}
+
+// Once confined, the decoder cannot open a file: trying kills it.
+TEST_F(PictureDecoderTest, TheConfinedDecoderDiesWhenItOpensAFile) {
+    writeFile(path("p.png"), "anything");
+    const std::string program = testDecoder();
+    const std::string parent = std::to_string(::getpid());
+    const std::string open = "open=" + path("p.png");
+    const int in = ::open(path("p.png").c_str(), O_RDONLY | O_CLOEXEC);
+    const int out = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(in, 0);
+    ASSERT_GE(out, 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::execl(program.c_str(), program.c_str(), "--name", "p.png", "--max-side", "64", "--budget", "100000000",
+                "--seconds", "5", "--parent", parent.c_str(), "--test", open.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(in);
+    ::close(out);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit code " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGSYS);
 }
 
 // While the program ends, a slow decoder is not waited for.
