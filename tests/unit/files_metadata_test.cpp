@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <FreeImage.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -509,20 +510,50 @@ TEST_F(FilesMetadata, MissingFileGivesFalseAndCreatesNothing) {
     EXPECT_FALSE(filestest::exists(path));
 }
 
-TEST_F(FilesMetadata, ReadOnlyPictureGivesFalse) {
+// A picture the user may read but not write yields its comment and keeps it.
+TEST_F(FilesMetadata, ReadOnlyPictureIsReadButNotWritten) {
     if (!filestest::readOnlyIsEnforced(dir.path()))
         GTEST_SKIP() << "file permissions are not enforced for this user";
     ASSERT_TRUE(writePng(png, "bRGB 1 2 3"));
     ASSERT_TRUE(writeJpg(jpg, "bRGB 1 2 3"));
-    for (const std::string& path : {png, jpg}) {
-        const std::string before = readFile(path);
-        ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-        MetadataHandler h(path.c_str());
-        EXPECT_FALSE(h.ReadCommentPng());
-        EXPECT_FALSE(h.ReadCommentJpg());
+    struct Case {
+        const std::string& path;
+        bool (MetadataHandler::*read)();
+    } cases[] = {{png, &MetadataHandler::ReadCommentPng}, {jpg, &MetadataHandler::ReadCommentJpg}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string before = readFile(c.path);
+        ASSERT_EQ(::chmod(c.path.c_str(), 0444), 0);
+        MetadataHandler h(c.path.c_str());
+        EXPECT_TRUE((h.*c.read)());
+        EXPECT_STREQ(h.commentText, "bRGB 1 2 3");
         EXPECT_FALSE(h.WriteCommentPng("bRGB 4 5 6"));
         EXPECT_FALSE(h.WriteCommentJpg("bRGB 4 5 6"));
-        EXPECT_EQ(readFile(path), before);
+        EXPECT_EQ(readFile(c.path), before);
+    }
+}
+
+// Read from an open descriptor, a comment comes by positional reads: where
+// the descriptor stands does not matter, and it stays there.
+TEST_F(FilesMetadata, CommentIsReadFromAnOpenDescriptor) {
+    ASSERT_TRUE(writePng(png, "bRGB 1 2 3"));
+    ASSERT_TRUE(writeJpg(jpg, "bRGB 4 5 6"));
+    struct Case {
+        const std::string& path;
+        bool (MetadataHandler::*read)(int);
+        const char* text;
+    } cases[] = {{png, &MetadataHandler::ReadCommentPng, "bRGB 1 2 3"},
+                 {jpg, &MetadataHandler::ReadCommentJpg, "bRGB 4 5 6"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const int fd = ::open(c.path.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::lseek(fd, 7, SEEK_SET), 7);
+        MetadataHandler h("no such file");
+        EXPECT_TRUE((h.*c.read)(fd));
+        EXPECT_STREQ(h.commentText, c.text);
+        EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), 7);
+        ::close(fd);
     }
 }
 
