@@ -155,6 +155,10 @@ bool confine() {
                      SCMP_SYS(mprotect), SCMP_SYS(futex), SCMP_SYS(sysinfo), SCMP_SYS(exit), SCMP_SYS(exit_group),
                      SCMP_SYS(rt_sigreturn)})
         allow(call);
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer takes down its signal stack when the process exits.
+    allow(SCMP_SYS(sigaltstack));
+#endif
     ok = ok && ::seccomp_load(filter) == 0;
     ::seccomp_release(filter);
     return ok;
