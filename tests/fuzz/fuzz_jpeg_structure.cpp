@@ -1,5 +1,5 @@
-// The walk over a JPEG file's markers that decides whether its main image is
-// whole: any bytes, read from memory.
+// The walks over a JPEG file's markers and a JP2 file's boxes that decide
+// whether a picture is whole: any bytes, read from memory.
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -13,6 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (f == nullptr) return 0;
     if (size == 0) std::fgetc(f);  // an empty stream
     (void)jpegMainImageComplete(f);
+    std::rewind(f);
+    if (size == 0) std::fgetc(f);
+    (void)jp2BoxesComplete(f);
     std::fclose(f);
     return 0;
 }

@@ -74,8 +74,8 @@ run_target() { # name corpus dict sources...
 }
 
 run_target fuzz_config config config.dict "$files/ConfigFile.cpp" "$files/RegularFile.cpp"
-run_target fuzz_png_comment png png.dict "$files/MetadataHandler.cpp" "$files/Log.cpp" "$root/platform/SafeFile.cpp"
-run_target fuzz_jpg_comment jpg jpg.dict "$files/MetadataHandler.cpp" "$files/Log.cpp" "$root/platform/SafeFile.cpp"
+run_target fuzz_png_comment png png.dict "$files/MetadataHandler.cpp" "$files/Log.cpp" "$root/platform/SafeFile.cpp" "$files/RegularFile.cpp"
+run_target fuzz_jpg_comment jpg jpg.dict "$files/MetadataHandler.cpp" "$files/Log.cpp" "$root/platform/SafeFile.cpp" "$files/RegularFile.cpp"
 run_target fuzz_jpeg_structure jpg jpg.dict "$files/JpegStructure.cpp"
 if [ -n "${CORVEL_DECODER:-}" ] && [ -x "$CORVEL_DECODER" ]; then
     run_target fuzz_picture_open picture png.dict "$files/PictureDecoder.cpp" "$files/RegularFile.cpp"
