@@ -19,7 +19,6 @@
 #include <fcntl.h>
 #include <seccomp.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -250,6 +249,45 @@ bool pnmDeclaredSize(std::FILE* in, std::uint64_t& w, std::uint64_t& h) {
     return true;
 }
 
+// Whether a TGA file holds all the pixels its header declares: the library's
+// reader fills a block at a time and so cannot tell a file cut inside its
+// pixels from a whole one. Uncompressed pixels are counted by their bytes,
+// run-length coded ones packet by packet. Reads `in` from its start.
+bool tgaPixelsComplete(std::FILE* in) {
+    unsigned char h[18];
+    if (std::fread(h, 1, sizeof h, in) != sizeof h) return false;
+    const unsigned idLength = h[0], colourMapType = h[1], type = h[2];
+    const std::uint64_t mapLength = h[5] | (h[6] << 8), mapEntryBits = h[7];
+    const std::uint64_t w = h[12] | (h[13] << 8), height = h[14] | (h[15] << 8);
+    const std::uint64_t pixelBytes = (std::uint64_t(h[16]) + 7) / 8;
+    std::uint64_t skip = idLength + (colourMapType != 0 ? mapLength * ((mapEntryBits + 7) / 8) : 0);
+    for (; skip > 0; --skip)
+        if (std::getc(in) == EOF) return false;
+    std::uint64_t pixels = w * height;
+    if (type >= 1 && type <= 3) {  // uncompressed: skip the pixels' bytes
+        std::uint64_t left = pixels * pixelBytes;
+        char buf[4096];
+        while (left > 0) {
+            const std::size_t want = left < sizeof buf ? std::size_t(left) : sizeof buf;
+            if (std::fread(buf, 1, want, in) != want) return false;
+            left -= want;
+        }
+        return true;
+    }
+    if (type >= 9 && type <= 11) {  // run-length coded packets
+        while (pixels > 0) {
+            const int packet = std::getc(in);
+            if (packet == EOF) return false;
+            const std::uint64_t count = std::uint64_t(packet & 0x7F) + 1;
+            for (std::uint64_t b = (packet & 0x80) ? pixelBytes : count * pixelBytes; b > 0; --b)
+                if (std::getc(in) == EOF) return false;
+            pixels = count < pixels ? pixels - count : 0;
+        }
+        return true;
+    }
+    return true;  // no pixels of a kind counted here: the reader decides
+}
+
 // Sides and memory of a loaded bitmap (header or whole) against the limits:
 // a side too large ends with kExitTooLarge, more memory than the budget with
 // kExitRefused.
@@ -329,6 +367,8 @@ int main(int argc, char** argv) {
     // instead, and its codestream to its end marker.
     std::rewind(in);
     if (fif == FIF_JP2 && !jp2BoxesComplete(in)) finish(kExitRefused);
+    std::rewind(in);
+    if (fif == FIF_TARGA && !tgaPixelsComplete(in)) finish(kExitRefused);
 
     // Camera raw files are probed all over by their own library, which
     // checks its reads itself; every other decoder must not read past the end.

@@ -120,8 +120,8 @@ TEST_F(PictureDecoderTest, OrdinaryPicturesComeBackAsTheImageClassReadsThem) {
 // Pictures as another program writes them: JPEG 2000 in its file format
 // and as a bare codestream, each decoding to the pixels of the PNG it was
 // made from, and a run-length coded TGA to those of the same picture written
-// uncompressed (TGA files differ in which row they store first); the JPEG
-// 2000 files cut short are refused.
+// uncompressed (TGA files differ in which row they store first); each of
+// them cut short is refused.
 TEST_F(PictureDecoderTest, PicturesMadeByImageMagickDecodeWholeAndAreRefusedCut) {
     if (std::system("command -v convert >/dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick convert is not available";
     const auto convert = [&](const std::string& options, const std::string& name) {
@@ -140,10 +140,10 @@ TEST_F(PictureDecoderTest, PicturesMadeByImageMagickDecodeWholeAndAreRefusedCut)
         const char* name;
         const char* options;
         const char* sameAs;
-        bool cutsAreSeen;
-    } cases[] = {{"p.jp2", "", "source.png", true},
-                 {"p.j2k", "", "source.png", true},
-                 {"rle.tga", "-compress RLE", "plain.tga", false}};
+    } cases[] = {{"p.jp2", "", "source.png"},
+                 {"p.j2k", "", "source.png"},
+                 {"rle.tga", "-compress RLE", "plain.tga"},
+                 {"plain.tga", "-compress none", "plain.tga"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(convert(c.options, c.name));
@@ -154,7 +154,6 @@ TEST_F(PictureDecoderTest, PicturesMadeByImageMagickDecodeWholeAndAreRefusedCut)
         const std::string expected = pixelsOf(c.sameAs);
         ASSERT_EQ(expected.size(), 37u * 23 * 3);
         EXPECT_TRUE(pixelsOf(c.name) == expected);
-        if (!c.cutsAreSeen) continue;
         for (const std::size_t keep : {whole.size() / 2, whole.size() - 2}) {
             SCOPED_TRACE(keep);
             writeFile(path("cut") + c.name, whole.substr(0, keep));
