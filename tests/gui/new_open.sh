@@ -19,41 +19,29 @@ echo "this is not a picture" > "$PICS/notes.png"
 
 start_desktop
 start_painter
-# The canvas: the painter's window that is not the panel.
-W=""
-for _ in $(seq 100); do
-    W=$(wmctrl -lx | awk '$3 ~ /[Cc]orvel/ && $0 !~ / Corvel Painter$/ {print $1; exit}')
-    [ -n "$W" ] && break
-    sleep 0.1
-done
-[ -n "$W" ] || fail "no canvas window appeared"
+wait_ready
+W=$C
 
 title() { xprop -id "$W" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//'; }
-# Waits up to 10 s for the canvas title to match a pattern (grep -E).
-wait_title() {
-    for _ in $(seq 100); do title | grep -qE "$1" && return 0; sleep 0.1; done
-    return 1
-}
-# Waits up to 5 s for a window with exactly this name; prints its id.
-wait_window() {
-    local id
-    for _ in $(seq 50); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
+# Waits for the canvas title to match a pattern (grep -E).
+wait_title() { wait_until "$WAIT_SECS" title_matches "$1"; }
+title_matches() { title | grep -qE "$1"; }
+# Waits for a visible window with exactly this name; prints its id.
+wait_window() { wait_until "$WAIT_SECS" window_now "$1" && window_now "$1"; }
+window_now() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 | grep .; }
 # A click at a point of a window's client area.
-click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.2; }
+click_in() {
+    local x y
+    read -r x y _ _ < <(client_geometry "$1")
+    click_at $((x + $2)) $((y + $3))
+}
 # Replaces the text of the field under a point with the given text.
 type_into() {
     click_in "$1" "$2" "$3"
     xdotool key ctrl+a
     xdotool type --delay 20 "$4"
-    sleep 0.2
 }
-canvas_keys() { xdotool windowactivate --sync "$W"; sleep 0.3; xdotool key "$1"; }
+canvas_keys() { xdotool windowactivate --sync "$W"; xdotool key "$1"; }
 
 pixel() { convert "$1" -crop "1x1+$2+$3" -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:; }
 # Where the canvas's client area is now (the windows dock to each other).
@@ -63,13 +51,13 @@ canvas_place() {
     CW=$(xwininfo -id "$W" | awk '/Width:/ {print $2}')
     CH=$(xwininfo -id "$W" | awk '/Height:/ {print $2}')
 }
-# A screenshot with the mouse (and the brush cursor) away from the picture.
+# A screenshot with the mouse (and the brush cursor) away from the picture,
+# once the picture has settled.
 shoot() {
     canvas_place
-    xdotool mousemove $((CX + CW - 20)) $((CY + CH - 20))
-    sleep 1
-    canvas_place
-    import -window root "$1"
+    pointer_to $((CX + CW - 20)) $((CY + CH - 20))
+    shot_settled shoot "400x300+$((CX + CW / 2 - 200))+$((CY + CH / 2 - 150))"
+    cp "$WORK/shoot.png" "$1"
 }
 # The canvas pixel dx, dy from its centre.
 centre_pixel() { pixel "$1" $((CX + CW / 2 + $2)) $((CY + CH / 2 + $3)); }
@@ -115,9 +103,8 @@ xdotool search --onlyvisible --name '^Open$' > /dev/null 2>&1 && fail "the Open 
 import -window root "$WORK/refused.png"
 xdotool windowactivate --sync "$B"
 xdotool key Return
-for _ in $(seq 50); do xdotool search --onlyvisible --name '^Info$' > /dev/null 2>&1 || break; sleep 0.1; done
-xdotool search --onlyvisible --name '^Info$' > /dev/null 2>&1 && fail "the message box stayed"
-sleep 0.5
+info_gone() { ! window_now Info > /dev/null; }
+wait_until "$WAIT_SECS" info_gone || fail "the message box stayed"
 [ "$(title)" = "dark.png | 320x240 pixels | FullRes | 100%" ] || fail "title after the refused file: '$(title)'"
 shoot "$SHOT"
 [ "$(centre_pixel "$SHOT" 0 0)" = "30,60,200" ] || fail "the artwork changed after the refused file"
@@ -131,7 +118,6 @@ type_into "$D" 239 74 "$PICS/"
 xdotool key ctrl+shift+u
 xdotool type --delay 20 "d6 "
 xdotool type --delay 20 "lbild Nr 1.png"
-sleep 0.2
 click_in "$D" 181 151
 wait_title '^Ölbild Nr 1.png \| 200x100 pixels \| FullRes \| 100%$' || fail "title after the umlaut name: '$(title)'"
 shoot "$SHOT"
