@@ -29,7 +29,9 @@ stop_workers() {
     for pid in "${!worker[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${!worker[@]}"; do wait "$pid" 2>/dev/null || true; done
 }
-trap 'stop_workers; rm -rf "$logs"' EXIT
+# Stopped from outside (a time limit), the workers' logs still show how far
+# each came.
+trap 'stop_workers; for n in "${worker[@]}"; do cat "$logs/$n.log"; done; rm -rf "$logs"' EXIT
 trap 'exit 1' INT TERM
 i=0
 for g in "${groups[@]}"; do

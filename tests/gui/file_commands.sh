@@ -18,18 +18,19 @@ CX=$(xwininfo -id "$W" | awk '/Absolute upper-left X/ {print $4}')
 CY=$(xwininfo -id "$W" | awk '/Absolute upper-left Y/ {print $4}')
 CW=$(xwininfo -id "$W" | awk '/Width:/ {print $2}')
 CH=$(xwininfo -id "$W" | awk '/Height:/ {print $2}')
-ART="700x500+$((CX + CW / 2 - 350))+$((CY + CH / 2 - 250))"
-# A stroke at a hand's pace, then the mouse away from the artwork (and the
-# brush cursor with it) until the stroke has faded out.
+ART="600x400+$((CX + CW / 2 - 300))+$((CY + CH / 2 - 200))"
+# A stroke at a hand's pace, then the mouse (and the brush cursor with it) in
+# the canvas's corner, away from where the strokes go, until the stroke has
+# faded out.
 stroke() {
     local x=$((CX + CW / 2 - 100)) y=$((CY + CH / 2 + $1))
-    xdotool windowactivate --sync "$W"
+    activate "$W"
     pointer_to "$x" "$y"
     await "the brush cursor at the mouse" brush_cursor_at "$x" "$y"
     xdotool mousedown 1
     for _ in $(seq 30); do xdotool mousemove_relative -- 5 2; sleep 0.05; done
     xdotool mouseup 1
-    pointer_to 5 990
+    pointer_to $((CX + CW - 10)) $((CY + CH - 10))
     shot_settled stroke "$ART"
 }
 # The canvas on screen shows orange paint somewhere in the artwork (the white
@@ -56,7 +57,7 @@ window_now() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 |
 answer_selector() {
     local S
     S=$(wait_window '^Save') || fail "no save selector appeared ($2)"
-    xdotool windowactivate --sync "$S"
+    activate "$S"
     xdotool key ctrl+a
     xdotool type --delay 5 "$1"
     sleep 0.6    # a completion popup may swallow an immediate Return
@@ -74,7 +75,7 @@ file_complete() {
 # 1. A stroke, then Ctrl+S on the panel: the artwork has no name yet, so the
 # selector asks for one.
 paint_stroke 0
-xdotool windowactivate --sync "$P"
+activate "$P"
 xdotool key ctrl+s
 answer_selector "$OUT/stroke.png" "Ctrl+S"
 wait_file "$OUT/stroke.png" || fail "the PNG was not written"
@@ -88,12 +89,12 @@ MAX=$(convert "$OUT/stroke.png" -format '%[fx:maxima.intensity]' info:)
 [ "$MAX" != 0 ] || fail "the saved PNG is all black"
 
 # 2. File > Export..., JPG, OK, a name typed without extension.
-xdotool windowactivate --sync "$P"
+activate "$P"
 open_menu alt+f
 xdotool key Down Down Down Down
 xdotool key Return
 E=$(wait_window '^Export$') || fail "the Export dialog did not appear"
-xdotool windowactivate --sync "$E"
+activate "$E"
 xdotool key Right Right Right Right   # PNG -> JPG
 # OK with the mouse (the painter swallows Tab and Return): the left one of
 # the two buttons centred in the bottom row.
@@ -108,10 +109,10 @@ SIZE=$(identify -format %wx%h "$OUT/exported.jpg")
 
 # 3. Another stroke, then the window manager closes the panel.
 stroke 80
-xdotool windowactivate --sync "$P"
+activate "$P"
 wmctrl -i -c "$P"
 B=$(wait_window '^Info$') || fail "no save question on closing"
-xdotool windowactivate --sync "$B"
+activate "$B"
 xdotool key Escape   # Cancel
 question_gone() { ! window_now '^Info$' > /dev/null; }
 wait_until "$WAIT_SECS" question_gone || fail "the save question stayed after Cancel"
@@ -121,7 +122,7 @@ canvas_window > /dev/null || fail "the canvas is gone after Cancel"
 
 wmctrl -i -c "$P"
 B=$(wait_window '^Info$') || fail "no save question on the second close"
-xdotool windowactivate --sync "$B"
+activate "$B"
 xdotool key alt+n   # No
 wait_exit 10
 [ "$RC" = 0 ] || fail "exit code $RC after No"

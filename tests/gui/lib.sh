@@ -24,12 +24,18 @@ WAIT_SECS=${GUI_WAIT_SECS:-30}
 stop_all() {
     local pid
     for pid in $APP_PID $WM_PID $XVFB_PID; do kill "$pid" 2>/dev/null || true; done
-    for _ in $(seq 30); do
-        kill -0 $APP_PID $WM_PID $XVFB_PID 2>/dev/null || break
-        sleep 0.1
-    done
+    wait_until 3 none_alive $APP_PID $WM_PID $XVFB_PID || true
     for pid in $APP_PID $WM_PID $XVFB_PID; do kill -KILL "$pid" 2>/dev/null || true; done
     APP_PID="" WM_PID="" XVFB_PID=""
+}
+# True when none of the processes runs any more (an ended one not yet
+# collected counts as ended).
+none_alive() {
+    local pid st
+    for pid in "$@"; do
+        st=$(ps -o stat= -p "$pid" 2>/dev/null) && [ "${st:0:1}" != Z ] && return 1
+    done
+    return 0
 }
 
 # What a failure leaves to look at: a screenshot and the painter's complaints.
@@ -62,12 +68,12 @@ trap 'FAILED_STEP="line $LINENO: $BASH_COMMAND"' ERR
 
 # ---- waiting --------------------------------------------------------------------
 
-# wait_until SECS COMMAND...: runs COMMAND until it succeeds, for at most SECS
-# seconds; false when it never did.
+# wait_until SECS COMMAND...: runs COMMAND (its output dropped) until it
+# succeeds, for at most SECS seconds; false when it never did.
 wait_until() {
     local end=$((SECONDS + $1))
     shift
-    until "$@"; do
+    until "$@" > /dev/null; do
         [ "$SECONDS" -lt "$end" ] || return 1
         sleep 0.1
     done
@@ -128,23 +134,36 @@ panel_window() { painter_window 1; }
 # A window's title.
 window_title() { xprop -id "$1" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//'; }
 
-# Waits until the painter has come up: both windows mapped, the panel at its
-# home beside the canvas, the canvas titled and showing the black artwork in
-# its middle. Sets C and P to the canvas's and the panel's window ids.
+# Waits until the painter has come up: both windows mapped, the panel in its
+# place (at its home beside the canvas, or wherever it has stayed for three
+# seconds: the tests of the panel's place check that it goes home), the
+# canvas titled and showing the black artwork in its middle. Sets C and P to
+# the canvas's and the panel's window ids.
 wait_ready() {
     C=$(canvas_window) || fail "no canvas window appeared"
     P=$(panel_window) || fail "no panel window appeared"
-    wait_until "$WAIT_SECS" painter_shown || fail "the painter did not come up: canvas '$(window_title "$C")', panel at $(frame_geometry "$P")"
+    PANEL_AT="" PANEL_SINCE=$SECONDS
+    wait_until "$WAIT_SECS" painter_shown ||
+        fail "the painter did not come up: canvas '$(window_title "$C")', panel at $(frame_geometry "$P")"
 }
 painter_shown() {
-    local cx cy cw ch
+    local cx cy cw ch at
     painter_running || fail "the painter ended while starting"
     case "$(window_title "$C")" in *" | "*) ;; *) return 1 ;; esac
-    [ "$(frame_geometry "$P" | cut -d' ' -f1,2)" = "7 28" ] || return 1
+    at=$(frame_geometry "$P" | cut -d' ' -f1,2)
+    if [ "$at" != "$PANEL_AT" ]; then PANEL_AT=$at PANEL_SINCE=$SECONDS; fi
+    [ "$at" = "7 28" ] || [ $((SECONDS - PANEL_SINCE)) -ge 3 ] || return 1
     read -r cx cy cw ch < <(client_geometry "$C")
     import -window root -crop "1x1+$((cx + cw / 2 - 300))+$((cy + ch / 2 + 200))" "$WORK/ready.png" 2>/dev/null || return 1
     [ "$(convert "$WORK/ready.png" -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:)" = "0,0,0" ]
 }
+
+# Brings a window to the front with the focus, and waits until it has it.
+activate() {
+    xdotool windowactivate "$1" > /dev/null 2>&1 || true
+    wait_until "$WAIT_SECS" is_active "$1" || fail "the window $1 did not get the focus"
+}
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(($1))" ]; }
 
 # ---- the mouse --------------------------------------------------------------------
 
@@ -205,22 +224,22 @@ region_differs() {
     ! cmp -s <(convert "$2" rgb:-) <(convert "$WORK/region.png" rgb:-)
 }
 
-# shot_settled NAME BOX: screenshots until three in a row show the box alike
-# (the canvas has stopped changing); leaves NAME.png (the screen) and
-# NAME-box.png (the box) in WORK.
+# shot_settled NAME BOX: screenshots of the box WxH+X+Y until three in a row
+# are alike (the canvas has stopped changing); leaves NAME-box.png (the box)
+# and NAME.png (the whole screen) in WORK.
 shot_settled() {
     local name=$1 box=$2
-    rm -f "$WORK/$name-box.png"
+    rm -f "$WORK/$name-box.rgb"
     ALIKE=0
-    await "the canvas to settle ($name)" shot_same "$name" "$box"
+    await "the canvas to settle ($name)" box_alike "$name" "$box"
+    import -window root "$WORK/$name.png"
+    convert -size "${box%%+*}" -depth 8 "rgb:$WORK/$name-box.rgb" "$WORK/$name-box.png"
 }
-shot_same() {
+box_alike() {
     local name=$1 box=$2
-    [ -f "$WORK/$name-box.png" ] && mv "$WORK/$name-box.png" "$WORK/$name-prev.png"
-    import -window root "$WORK/$name.png" 2>/dev/null || return 1
-    convert "$WORK/$name.png" -crop "$box" +repage "$WORK/$name-box.png"
-    if [ -f "$WORK/$name-prev.png" ] &&
-        cmp -s <(convert "$WORK/$name-prev.png" rgb:-) <(convert "$WORK/$name-box.png" rgb:-); then
+    [ -f "$WORK/$name-box.rgb" ] && mv "$WORK/$name-box.rgb" "$WORK/$name-prev.rgb"
+    import -window root -crop "$box" +repage -depth 8 "rgb:$WORK/$name-box.rgb" 2>/dev/null || return 1
+    if [ -f "$WORK/$name-prev.rgb" ] && cmp -s "$WORK/$name-prev.rgb" "$WORK/$name-box.rgb"; then
         ALIKE=$((ALIKE + 1))
     else
         ALIKE=0

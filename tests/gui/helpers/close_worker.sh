@@ -18,6 +18,7 @@ launch() {
     fi
     rm -rf "$WORK/run" && start_painter
     wait_ready
+    PAINTED=0   # the new artwork is black
 }
 
 # Window ids before a step, to find a new one after it.
@@ -29,7 +30,7 @@ activate_when() {
     local id
     wait_until "$WAIT_SECS" prints_id "$@" || return 1
     id=$("$@" | head -n1)
-    xdotool windowactivate --sync "$id" > /dev/null 2>&1 || true
+    activate "$id"
     echo "$id"
 }
 prints_id() { "$@" | head -n1 | grep -q .; }
@@ -59,10 +60,9 @@ painted_pixels() {
 
 # A short stroke across the middle of the canvas at a hand's pace, seen on
 # the canvas (one taken before the canvas was quite ready is repeated, as a
-# person would).
+# person would). PAINTED: the light pixels before, then after it.
 stroke() {
-    local before
-    before=$(painted_pixels)
+    local before=$PAINTED
     for _ in 1 2 3; do
         canvas_place
         pointer_to $((CX + 300)) $((CY + 300))
@@ -70,7 +70,8 @@ stroke() {
         xdotool mousedown 1
         for step in 1 2 3 4 5 6 7 8; do xdotool mousemove $((CX + 300 + step * 25)) $((CY + 300)); sleep 0.03; done
         xdotool mouseup 1
-        [ "$(painted_pixels)" != "$before" ] && return 0
+        PAINTED=$(painted_pixels)
+        [ "$PAINTED" != "$before" ] && return 0
     done
     fail "$path run $run: no stroke showed on the canvas"
 }
@@ -98,7 +99,7 @@ window_gone() { ! known_windows | grep -qx "$1"; }
 
 # File > Quit from the panel's menu.
 quit_from_menu() {
-    xdotool windowactivate --sync "$P" > /dev/null 2>&1 || true
+    activate "$P"
     open_menu alt+f
     xdotool key Up Return
 }
@@ -113,7 +114,7 @@ answer_selector() {
 
 # Ctrl+S on the canvas, then a path typed into the selector.
 save_as_from_canvas() {
-    xdotool windowactivate --sync "$C" > /dev/null 2>&1 || true
+    activate "$C"
     xdotool key ctrl+s
     save_selector > /dev/null || fail "$path: no save selector for Ctrl+S"
     answer_selector "$1"
@@ -150,13 +151,11 @@ one_run() {
         if ls "$WORK/run"/*.png "$WORK/run/data"/*.png 2>/dev/null | grep -q .; then fail "$path: No saved a picture"; fi ;;
     cancel)
         launch; stroke
-        before=$(painted_pixels)
+        before=$PAINTED
         close_and_answer "$C" "Escape"
         alive "Cancel ended the painter"
         [ "$(painted_pixels)" = "$before" ] || fail "$path run $run: the picture changed after Cancel"
         stroke   # still painting
-        after=$(painted_pixels)
-        [ "$after" -gt 0 ] || fail "$path run $run: nothing painted"
         alive "painting after Cancel ended the painter"
         close_and_answer "$C" "alt+n"; check_exit 0 ;;
     yes_named)
@@ -215,6 +214,7 @@ one_run() {
 }
 
 for path in "$@"; do
+    start=$SECONDS
     for run in $(seq "$RUNS"); do one_run; done
-    echo "close path $path: $RUNS runs, clean"
+    echo "close path $path: $RUNS runs, clean ($((SECONDS - start)) s)"
 done
