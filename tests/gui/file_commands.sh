@@ -50,9 +50,6 @@ paint_stroke() {
     fail "no stroke showed on the canvas"
 }
 
-# A visible window whose title matches, waited for.
-wait_window() { wait_until "$WAIT_SECS" window_now "$1" && window_now "$1"; }
-window_now() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 | grep .; }
 # Types a full path into the open save selector and confirms it.
 answer_selector() {
     local S
@@ -62,14 +59,6 @@ answer_selector() {
     xdotool type --delay 5 "$1"
     sleep 0.6    # a completion popup may swallow an immediate Return
     xdotool key Return
-}
-# A file written whole: there, and its size the same a moment later.
-wait_file() { wait_until "$WAIT_SECS" file_complete "$1"; }
-file_complete() {
-    local size
-    size=$(stat -c %s "$1" 2>/dev/null) && [ "$size" -gt 0 ] || return 1
-    sleep 0.2
-    [ "$(stat -c %s "$1")" = "$size" ]
 }
 
 # 1. A stroke, then Ctrl+S on the panel: the artwork has no name yet, so the
@@ -114,7 +103,7 @@ wmctrl -i -c "$P"
 B=$(wait_window '^Info$') || fail "no save question on closing"
 activate "$B"
 xdotool key Escape   # Cancel
-question_gone() { ! window_now '^Info$' > /dev/null; }
+question_gone() { ! shown_window '^Info$'; }
 wait_until "$WAIT_SECS" question_gone || fail "the save question stayed after Cancel"
 kill -0 "$APP_PID" 2>/dev/null || fail "the painter ended on Cancel"
 xdotool search --name '^Corvel Painter$' > /dev/null || fail "the panel is gone after Cancel"

@@ -87,6 +87,16 @@ await() {
     wait_until "$WAIT_SECS" "$@" || fail "waited $WAIT_SECS s for $what"
 }
 
+# Waits for a file to be written whole: there, and its size the same a
+# moment later.
+wait_file() { wait_until "$WAIT_SECS" file_complete "$1"; }
+file_complete() {
+    local size
+    size=$(stat -c %s "$1" 2>/dev/null) && [ "$size" -gt 0 ] || return 1
+    sleep 0.2
+    [ "$(stat -c %s "$1")" = "$size" ]
+}
+
 # ---- the desktop and the painter ------------------------------------------------
 
 start_desktop() {
@@ -157,6 +167,11 @@ painter_shown() {
     import -window root -crop "1x1+$((cx + cw / 2 - 300))+$((cy + ch / 2 + 200))" "$WORK/ready.png" 2>/dev/null || return 1
     [ "$(convert "$WORK/ready.png" -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:)" = "0,0,0" ]
 }
+
+# The first visible window whose title matches a pattern (grep -E style), and
+# the same waited for.
+shown_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 | grep .; }
+wait_window() { wait_until "$WAIT_SECS" shown_window "$1" && shown_window "$1"; }
 
 # Brings a window to the front with the focus, and waits until it has it.
 activate() {

@@ -26,9 +26,6 @@ title() { xprop -id "$W" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//'; }
 # Waits for the canvas title to match a pattern (grep -E).
 wait_title() { wait_until "$WAIT_SECS" title_matches "$1"; }
 title_matches() { title | grep -qE "$1"; }
-# Waits for a visible window with exactly this name; prints its id.
-wait_window() { wait_until "$WAIT_SECS" window_now "$1" && window_now "$1"; }
-window_now() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 | grep .; }
 # A click at a point of a window's client area.
 click_in() {
     local x y
@@ -65,7 +62,7 @@ wait_title '^corvelArtwork.png \| 800x600 pixels \| FullRes \| 100%$' || fail "s
 
 # ---- Ctrl+N: 1000 x 500, transparent ----
 canvas_keys ctrl+n
-D=$(wait_window New) || fail "Ctrl+N showed no New dialog"
+D=$(wait_window '^New$') || fail "Ctrl+N showed no New dialog"
 type_into "$D" 214 73 1000
 type_into "$D" 213 97 500
 click_in "$D" 147 129
@@ -76,7 +73,7 @@ xdotool search --onlyvisible --name '^New$' > /dev/null 2>&1 && fail "the New di
 
 # ---- Ctrl+O: the picture with a white background in its comment ----
 canvas_keys ctrl+o
-D=$(wait_window Open) || fail "Ctrl+O showed no Open dialog"
+D=$(wait_window '^Open$') || fail "Ctrl+O showed no Open dialog"
 type_into "$D" 239 74 "$PICS/dark.png"
 click_in "$D" 181 151
 wait_title '^dark.png \| 320x240 pixels \| FullRes \| 100%$' || fail "title after Open: '$(title)'"
@@ -95,15 +92,15 @@ DARKEN=$(pixel "$SHOT" $((PX + 135)) $((PY + 84)))
 
 # ---- a file that is no picture: told so, the artwork stays ----
 canvas_keys ctrl+o
-D=$(wait_window Open) || fail "Ctrl+O showed no Open dialog the second time"
+D=$(wait_window '^Open$') || fail "Ctrl+O showed no Open dialog the second time"
 type_into "$D" 239 74 "$PICS/notes.png"
 click_in "$D" 181 151
-B=$(wait_window Info) || fail "no message for a file that is no picture"
+B=$(wait_window '^Info$') || fail "no message for a file that is no picture"
 xdotool search --onlyvisible --name '^Open$' > /dev/null 2>&1 && fail "the Open dialog stayed open"
 import -window root "$WORK/refused.png"
 activate "$B"
 xdotool key Return
-info_gone() { ! window_now Info > /dev/null; }
+info_gone() { ! shown_window '^Info$'; }
 wait_until "$WAIT_SECS" info_gone || fail "the message box stayed"
 [ "$(title)" = "dark.png | 320x240 pixels | FullRes | 100%" ] || fail "title after the refused file: '$(title)'"
 shoot "$SHOT"
@@ -111,7 +108,7 @@ shoot "$SHOT"
 
 # ---- a name with blanks and an umlaut ----
 canvas_keys ctrl+o
-D=$(wait_window Open) || fail "Ctrl+O showed no Open dialog the third time"
+D=$(wait_window '^Open$') || fail "Ctrl+O showed no Open dialog the third time"
 # The capital umlaut through the text field's own Unicode entry (Ctrl+Shift+U),
 # as xdotool cannot type it with its shift level.
 type_into "$D" 239 74 "$PICS/"

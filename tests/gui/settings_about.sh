@@ -23,9 +23,6 @@ help_menu() {
     open_menu alt+h
     xdotool key "$@" Return
 }
-# Waits for a visible window whose title matches $1.
-find_window() { wait_until "$WAIT_SECS" window_now "$1" && window_now "$1"; }
-window_now() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n1 | grep .; }
 gone() { wait_until "$WAIT_SECS" not_shown "$1"; }
 not_shown() { ! xdotool search --onlyvisible --name "$1" > /dev/null 2>&1; }
 # The about box has no title: the managed window without one.
@@ -45,7 +42,7 @@ click_button() {
 
 # ---- Settings ----
 help_menu Down
-if S=$(find_window '^Settings$'); then
+if S=$(wait_window '^Settings$'); then
     # The slider has the focus and starts at the stored 55: 15 steps right.
     activate "$S"
     for _ in $(seq 15); do xdotool key Right; done
@@ -58,7 +55,7 @@ if S=$(find_window '^Settings$'); then
 
     # Cancel leaves the file as OK wrote it.
     help_menu Down
-    S=$(find_window '^Settings$') || fail "the settings did not open a second time"
+    S=$(wait_window '^Settings$') || fail "the settings did not open a second time"
     activate "$S"
     for _ in $(seq 5); do xdotool key Left; done
     click_button "$S" cancel

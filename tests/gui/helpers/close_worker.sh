@@ -118,14 +118,7 @@ save_as_from_canvas() {
     xdotool key ctrl+s
     save_selector > /dev/null || fail "$path: no save selector for Ctrl+S"
     answer_selector "$1"
-    wait_until "$WAIT_SECS" file_complete "$1" || true
-}
-# A file written whole: there, and its size the same a moment later.
-file_complete() {
-    local size
-    size=$(stat -c %s "$1" 2>/dev/null) && [ "$size" -gt 0 ] || return 1
-    sleep 0.2
-    [ "$(stat -c %s "$1")" = "$size" ]
+    wait_file "$1" || true
 }
 
 check_exit() {
