@@ -72,13 +72,17 @@ bool Corvel1_0App::OnInit() {
     return true;
 }
 
-int Corvel1_0App::OnExit() {
+void endAfterMainLoop() {
     // However the main loop ended, the engine ends too: it starts no further
     // frame, frees its buffers on its own thread and returns, and the process
-    // ends from here once it has.
+    // ends from here once it has. An exit asked for earlier keeps its code.
     plat::requestToolkitExit(0);
     plat::setToolkitRunning(false);
     BaseApp::StopAndWait();
+}
+
+int Corvel1_0App::OnExit() {
+    endAfterMainLoop();
     return wxApp::OnExit();
 }
 

@@ -32,6 +32,10 @@ private:
 // Border values from the system frame metric: the width is the metric less
 // 4, the height step 1; both 0 when that difference is not positive.
 void setBorderValues(int frameMetric);
+// What the application does once its main loop has ended, however it ended:
+// asks for the exit (code 0 unless one was asked for before) and ends the
+// engine.
+void endAfterMainLoop();
 // The application's key handlers on a key code: true when the event is
 // passed on (skipped).
 bool appKeyDown(int keyCode);

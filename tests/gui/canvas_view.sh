@@ -6,8 +6,8 @@ source "$(dirname "$0")/lib.sh"
 
 start_desktop
 start_painter
-W=$(canvas_window) || fail "no canvas window appeared"
-sleep 1.5
+wait_ready
+W=$C
 TITLE=$(xprop -id "$W" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//')
 [ "$TITLE" = "corvelArtwork.png | 800x600 pixels | FullRes | 100%" ] || fail "title '$TITLE'"
 
@@ -25,8 +25,8 @@ expect() {
 
 # 800x600 centred in the canvas: left edge at (W/2 - 400), top at (H/2 - 300).
 L=$((CW / 2 - 400)); T=$((CH / 2 - 300)); R=$((L + 800)); B=$((T + 600))
-xdotool mousemove $((CX + CW / 2)) $((CY + CH / 2))
-sleep 1.5
+pointer_to $((CX + CW / 2)) $((CY + CH / 2))
+await "the brush cursor at the mouse" brush_cursor_at $((CX + CW / 2)) $((CY + CH / 2))
 SHOT="$WORK/centred.png"
 import -window root "$SHOT"
 BG="114,110,106"; BORDER="185,185,185"; BLACK="0,0,0"
@@ -47,16 +47,17 @@ far=$(convert "$SHOT" -crop "100x100+$((CX + L + 20))+$((CY + T + 20))" -thresho
 [ "$far" = 0 ] || fail "$far light pixels far from the brush"
 
 # Space held: a drag of (100, 50) moves the picture by as much.
+# (The X server hands the key and the mouse to the canvas in order; the short
+# pauses are the hand's pace.)
 xdotool keydown space
-sleep 0.3
+sleep 0.2
 xdotool mousedown 1
 for i in 1 2 3 4 5; do xdotool mousemove_relative -- 20 10; sleep 0.1; done
-sleep 0.3
 xdotool mouseup 1
 xdotool keyup space
-sleep 0.5
 SHOT="$WORK/panned.png"
-import -window root "$SHOT"
+panned() { import -window root "$SHOT" && [ "$(pixel "$SHOT" $((L + 100 - 1)) 300)" = "$BORDER" ]; }
+wait_until "$WAIT_SECS" panned || true
 expect "$SHOT" $((L + 100 - 1)) 300 "$BORDER" "left border after the pan"
 expect "$SHOT" 400 $((T + 50 - 1)) "$BORDER" "top border after the pan"
 expect "$SHOT" $((L + 100 - 2)) 300 "$BG" "canvas left of the border after the pan"

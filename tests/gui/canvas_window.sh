@@ -7,15 +7,14 @@ source "$(dirname "$0")/lib.sh"
 
 start_desktop
 start_painter
-W=$(canvas_window) || fail "no canvas window appeared"
-sleep 1
+wait_ready
+W=$C
 SW=$(xwininfo -root | awk '/Width:/ {print $2}')
 
 place() { wmctrl -i -r "$W" -e "0,$1,$2,-1,-1"; }
 
 # The panel stands at home, flush left of the canvas's start place (201, 28):
 # a canvas dropped near that place snaps back beside the panel.
-P=$(panel_window) || fail "no panel window"
 wait_position "$P" "7 28" || fail "panel at $X,$Y, expected its home at 7,28"
 place 400 300
 wait_position "$W" "400 300" || fail "canvas at $X,$Y after a move to 400,300"
@@ -23,6 +22,8 @@ place 210 20
 wait_position "$W" "201 28" || fail "canvas at $X,$Y near the panel, expected the snap to 201,28"
 place 230 -10
 wait_position "$W" "230 -10" || fail "canvas at $X,$Y outside the snap zone, expected it to stay at 230,-10"
+# It stays there: no condition to wait for, so the painter gets a second's
+# frames to show that it leaves the canvas alone.
 sleep 1
 read -r X Y _ _ < <(frame_geometry "$W")
 [ "$X $Y" = "230 -10" ] || fail "canvas moved to $X,$Y from outside the snap zone"
@@ -32,20 +33,26 @@ read -r X Y _ _ < <(frame_geometry "$W")
 place 201 28
 wait_position "$W" "201 28" || fail "canvas at $X,$Y after a move to 201,28"
 wmctrl -i -r "$W" -b add,maximized_vert,maximized_horz
-sleep 1.5
-read -r X Y CW CH < <(frame_geometry "$W")
+docked() {
+    read -r X Y CW CH < <(frame_geometry "$W")
+    [ "$X" = 201 ] && [ "$CW" = $((SW - 205)) ] && ! xprop -id "$W" _NET_WM_STATE | grep -q MAXIMIZED
+}
+wait_until "$WAIT_SECS" docked || true
 [ "$X" = 201 ] || fail "maximised canvas at x $X, expected 201"
 [ "$CW" = $((SW - 205)) ] || fail "maximised canvas $CW wide, expected $((SW - 205))"
 xprop -id "$W" _NET_WM_STATE | grep -q MAXIMIZED && fail "the canvas stayed maximised"
 
 # Minimised and restored.
+wm_state() { xprop -id "$W" WM_STATE | grep -q "$1"; }
 xdotool windowminimize "$W"
-sleep 1
-xprop -id "$W" WM_STATE | grep -q Iconic || fail "the canvas did not minimise"
+wait_until "$WAIT_SECS" wm_state Iconic || fail "the canvas did not minimise"
 wmctrl -i -a "$W"
-sleep 1
-xprop -id "$W" WM_STATE | grep -q Normal || fail "the canvas was not restored"
-read -r X2 Y2 CW2 CH2 < <(frame_geometry "$W")
+wait_until "$WAIT_SECS" wm_state Normal || fail "the canvas was not restored"
+restored() {
+    read -r X2 Y2 CW2 CH2 < <(frame_geometry "$W")
+    [ "$X2 $CW2 $CH2" = "$X $CW $CH" ]
+}
+wait_until "$WAIT_SECS" restored || true
 [ "$X2 $CW2 $CH2" = "$X $CW $CH" ] || fail "restored canvas at $X2 ${CW2}x$CH2, expected $X ${CW}x$CH"
 kill -0 "$APP_PID" 2>/dev/null || fail "the painter ended"
 

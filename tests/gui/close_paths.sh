@@ -6,32 +6,51 @@
 # end the painter); the panel closed through the window manager; File > Quit
 # untouched and changed (Cancel, then No). Each must end
 # with exit code 0 (or keep running after Cancel) and print no crash, abort
-# or thread complaint. The paths run on a few desktops side by side.
+# or thread complaint. The paths run on a few desktops side by side; the
+# first that fails ends the others.
+#   CLOSE_RUNS      repetitions per path (default 3; tools/stress.sh runs 20)
+#   CLOSE_DESKTOPS  desktops side by side (default: one per four cores)
 set -euo pipefail
 here=$(dirname "$0")
-RUNS=${CLOSE_RUNS:-20}
+RUNS=${CLOSE_RUNS:-3}
 export RUNS
-# One desktop per path where the machine has the cores for it, fewer
-# (each running several paths in turn) where it has not.
+# Each desktop runs a painter whose engine and software rendering keep about
+# two cores busy, beside the other desktop tests: one desktop per four cores,
+# each running several paths in turn.
 paths=(untouched no cancel yes_named yes_selector yes_cancelled panel quit)
-jobs=$(( $(nproc) - 1 ))
-[ "$jobs" -lt 2 ] && jobs=2
+jobs=${CLOSE_DESKTOPS:-$(( $(nproc) / 4 ))}
+[ "$jobs" -lt 1 ] && jobs=1
 [ "$jobs" -gt ${#paths[@]} ] && jobs=${#paths[@]}
 groups=()
 for i in "${!paths[@]}"; do groups[$((i % jobs))]+="${paths[$i]} "; done
-pids=()
 logs=$(mktemp -d /tmp/corvel-close-XXXXXX)
+declare -A worker=()
+stop_workers() {
+    for pid in "${!worker[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${!worker[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
+# Stopped from outside (a time limit), the workers' logs still show how far
+# each came.
+trap 'stop_workers; for n in "${worker[@]}"; do cat "$logs/$n.log"; done; rm -rf "$logs"' EXIT
+trap 'exit 1' INT TERM
 i=0
 for g in "${groups[@]}"; do
     # shellcheck disable=SC2086
     bash "$here/helpers/close_worker.sh" $g > "$logs/$i.log" 2>&1 &
-    pids+=($!)
+    worker[$!]=$i
     i=$((i + 1))
 done
 status=0
-for n in "${!pids[@]}"; do
-    wait "${pids[$n]}" || status=1
-    cat "$logs/$n.log"
+while [ ${#worker[@]} -gt 0 ]; do
+    rc=0
+    wait -n -p done_pid "${!worker[@]}" || rc=$?
+    cat "$logs/${worker[$done_pid]}.log"
+    unset "worker[$done_pid]"
+    if [ "$rc" != 0 ]; then
+        status=1
+        stop_workers
+        for n in "${worker[@]}"; do echo "(stopped: $(tr '\n' ' ' < "$logs/$n.log"))"; done
+        worker=()
+    fi
 done
-rm -rf "$logs"
 exit $status

@@ -10,37 +10,106 @@ WORK=$(mktemp -d /tmp/corvel-gui-XXXXXX)
 XVFB_PID=""
 WM_PID=""
 APP_PID=""
+FAILED=""
 
-cleanup() {
-    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
-    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-    rm -rf "$WORK"
+# However long a condition is waited for at most, in seconds of the clock
+# (generous: a loaded two-core machine is slow, and a condition that holds
+# ends the wait at once).
+WAIT_SECS=${GUI_WAIT_SECS:-30}
+
+# ---- ending -------------------------------------------------------------------
+
+# Ends the painter, the window manager and the X server, whatever state they
+# are in.
+stop_all() {
+    local pid
+    for pid in $APP_PID $WM_PID $XVFB_PID; do kill "$pid" 2>/dev/null || true; done
+    wait_until 3 none_alive $APP_PID $WM_PID $XVFB_PID || true
+    for pid in $APP_PID $WM_PID $XVFB_PID; do kill -KILL "$pid" 2>/dev/null || true; done
+    APP_PID="" WM_PID="" XVFB_PID=""
 }
-trap cleanup EXIT
+# True when none of the processes runs any more (an ended one not yet
+# collected counts as ended).
+none_alive() {
+    local pid st
+    for pid in "$@"; do
+        st=$(ps -o stat= -p "$pid" 2>/dev/null) && [ "${st:0:1}" != Z ] && return 1
+    done
+    return 0
+}
 
-fail() {
+# What a failure leaves to look at: a screenshot and the painter's complaints.
+report_failure() {
     echo "FAIL: $*" >&2
-    if [ -n "${DISPLAY:-}" ]; then import -window root "$WORK/fail.png" 2>/dev/null && echo "screenshot: $WORK/fail.png" >&2 || true; fi
-    [ -f "$WORK/app.err" ] && sed 's/^/  app: /' "$WORK/app.err" >&2 || true
-    trap - EXIT
-    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
-    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    if [ -n "${DISPLAY:-}" ] && [ -n "$XVFB_PID" ]; then
+        import -window root "$WORK/fail.png" 2>/dev/null && echo "screenshot: $WORK/fail.png" >&2 || true
+    fi
+    [ -s "$WORK/app.err" ] && sed 's/^/  app: /' "$WORK/app.err" | tail -n 40 >&2 || true
+}
+
+# Ends the test at once with its reason (the exit ends everything it started).
+fail() {
+    FAILED=1
+    report_failure "$@"
     exit 1
 }
+
+on_exit() {
+    local rc=$?
+    if [ "$rc" != 0 ] && [ -z "$FAILED" ]; then
+        report_failure "a step failed (status $rc)${FAILED_STEP:+: $FAILED_STEP}"
+    fi
+    stop_all
+    if [ "$rc" = 0 ]; then rm -rf "$WORK"; fi
+}
+trap on_exit EXIT
+trap 'exit 1' INT TERM
+trap 'FAILED_STEP="line $LINENO: $BASH_COMMAND"' ERR
+
+# ---- waiting --------------------------------------------------------------------
+
+# wait_until SECS COMMAND...: runs COMMAND (its output dropped) until it
+# succeeds, for at most SECS seconds; false when it never did.
+wait_until() {
+    local end=$((SECONDS + $1))
+    shift
+    until "$@" > /dev/null; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.1
+    done
+}
+
+# await WHAT COMMAND...: waits for COMMAND to succeed; the test fails naming
+# WHAT when it does not within WAIT_SECS.
+await() {
+    local what=$1
+    shift
+    wait_until "$WAIT_SECS" "$@" || fail "waited $WAIT_SECS s for $what"
+}
+
+# Waits for a file to be written whole: there, and its size the same a
+# moment later.
+wait_file() { wait_until "$WAIT_SECS" file_complete "$1"; }
+file_complete() {
+    local size
+    size=$(stat -c %s "$1" 2>/dev/null) && [ "$size" -gt 0 ] || return 1
+    sleep 0.2
+    [ "$(stat -c %s "$1")" = "$size" ]
+}
+
+# ---- the desktop and the painter ------------------------------------------------
 
 start_desktop() {
     exec 5> "$WORK/displayfd"
     Xvfb -displayfd 5 -screen 0 1600x1000x24 -nolisten tcp > "$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
-    for _ in $(seq 100); do [ -s "$WORK/displayfd" ] && break; sleep 0.1; done
+    wait_until "$WAIT_SECS" test -s "$WORK/displayfd" || fail "the X server did not start: $(cat "$WORK/xvfb.log")"
     export DISPLAY=":$(head -n1 "$WORK/displayfd")"
     openbox > "$WORK/openbox.log" 2>&1 &
     WM_PID=$!
-    for _ in $(seq 100); do wmctrl -m > /dev/null 2>&1 && break; sleep 0.1; done
-    wmctrl -m > /dev/null 2>&1 || fail "window manager did not start"
+    wait_until "$WAIT_SECS" wm_running || fail "the window manager did not start: $(cat "$WORK/openbox.log")"
 }
+wm_running() { wmctrl -m > /dev/null 2>&1; }
 
 start_painter() {
     mkdir -p "$WORK/run"
@@ -49,74 +118,204 @@ start_painter() {
     APP_PID=$!
 }
 
-# The painter's managed window that is (1) or is not (0) the tool panel.
+# True while the painter runs.
+painter_running() { [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; }
+
+# The painter's managed window that is (1) or is not (0) the tool panel,
+# waited for.
 painter_window() {
-    for _ in $(seq 100); do
-        for id in $(wmctrl -lx | awk -v panel="$1" '$3 ~ /[Cc]orvel/ && (($0 ~ / Corvel Painter$/) == panel) {print $1}'); do
-            echo "$id"
+    local id
+    for _ in $(seq 2); do
+        if wait_until "$WAIT_SECS" painter_window_now "$1"; then
+            painter_window_now "$1"
             return 0
-        done
-        sleep 0.1
+        fi
     done
     return 1
+}
+painter_window_now() {
+    local id
+    id=$(wmctrl -lx 2>/dev/null | awk -v panel="$1" '$3 ~ /[Cc]orvel/ && (($0 ~ / Corvel Painter$/) == panel) {print $1; exit}')
+    [ -n "$id" ] && echo "$id"
 }
 canvas_window() { painter_window 0; }
 panel_window() { painter_window 1; }
 
+# A window's title.
+window_title() { xprop -id "$1" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//'; }
+
+# Waits until the painter has come up: both windows mapped, the panel in its
+# place (at its home beside the canvas, or wherever it has stayed for three
+# seconds: the tests of the panel's place check that it goes home), the
+# canvas titled and showing the black artwork in its middle. Sets C and P to
+# the canvas's and the panel's window ids.
+wait_ready() {
+    C=$(canvas_window) || fail "no canvas window appeared"
+    P=$(panel_window) || fail "no panel window appeared"
+    PANEL_AT="" PANEL_SINCE=$SECONDS
+    wait_until "$WAIT_SECS" painter_shown ||
+        fail "the painter did not come up: canvas '$(window_title "$C")', panel at $(frame_geometry "$P")"
+}
+painter_shown() {
+    local cx cy cw ch at
+    painter_running || fail "the painter ended while starting"
+    case "$(window_title "$C")" in *" | "*) ;; *) return 1 ;; esac
+    at=$(frame_geometry "$P" | cut -d' ' -f1,2)
+    if [ "$at" != "$PANEL_AT" ]; then PANEL_AT=$at PANEL_SINCE=$SECONDS; fi
+    [ "$at" = "7 28" ] || [ $((SECONDS - PANEL_SINCE)) -ge 3 ] || return 1
+    read -r cx cy cw ch < <(client_geometry "$C")
+    import -window root -crop "1x1+$((cx + cw / 2 - 300))+$((cy + ch / 2 + 200))" "$WORK/ready.png" 2>/dev/null || return 1
+    [ "$(convert "$WORK/ready.png" -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:)" = "0,0,0" ]
+}
+
+# The first visible window whose title matches a pattern (grep -E style), and
+# the same waited for.
+shown_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 | grep .; }
+wait_window() { wait_until "$WAIT_SECS" shown_window "$1" && shown_window "$1"; }
+
+# Brings a window to the front with the focus, and waits until it has it.
+activate() {
+    xdotool windowactivate "$1" > /dev/null 2>&1 || true
+    wait_until "$WAIT_SECS" is_active "$1" || fail "the window $1 did not get the focus"
+}
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(($1))" ]; }
+
+# ---- the mouse --------------------------------------------------------------------
+
+mouse_at() {
+    [ "$(xdotool getmouselocation --shell | awk -F= '$1 == "X" || $1 == "Y" {printf "%s ", $2}')" = "$1 $2 " ]
+}
+# Moves the mouse and waits until the X server has it there.
+pointer_to() {
+    xdotool mousemove "$1" "$2"
+    await "the mouse at $1,$2" mouse_at "$1" "$2"
+}
+# A click at a point of the screen, the mouse there first.
+click_at() {
+    pointer_to "$1" "$2"
+    xdotool click 1
+}
+
+# ---- menus ----------------------------------------------------------------------
+
+# True while a menu the painter dropped down is shown.
+menu_shown() {
+    local id
+    for id in $(xdotool search --onlyvisible --class . 2>/dev/null); do
+        xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q POPUP_MENU && return 0
+    done
+    return 1
+}
+# open_menu KEY: drops a menu down from the keyboard (e.g. alt+f on the
+# panel) and waits until it is shown, so that the keys after it reach it.
+open_menu() {
+    xdotool key "$1"
+    await "the menu of $1" menu_shown
+}
+
+# Light pixels (brighter than a quarter of white) in a box WxH+X+Y of the screen.
+light_pixels() {
+    import -window root -crop "$1" +repage "$WORK/light.png" 2>/dev/null || return 1
+    convert "$WORK/light.png" -fx '(r+g+b)/3' -threshold 25% -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+# The brush cursor drawn around the mouse at X, Y.
+brush_cursor_at() {
+    local n
+    n=$(light_pixels "61x61+$(($1 - 30))+$(($2 - 30))") || return 1
+    [ "$n" -gt 0 ]
+}
+
+# click_seen X Y WHAT: a click at a screen point on the panel, waited for
+# until the panel shows it (its picture changes).
+click_seen() {
+    local box
+    box=$(client_geometry "$P" | awk '{printf "%dx%d+%d+%d", $3, $4, $1, $2}')
+    import -window root -crop "$box" +repage "$WORK/panel-before.png"
+    click_at "$1" "$2"
+    await "$3" region_differs "$box" "$WORK/panel-before.png"
+}
+region_differs() {
+    import -window root -crop "$1" +repage "$WORK/region.png" 2>/dev/null || return 1
+    ! cmp -s <(convert "$2" rgb:-) <(convert "$WORK/region.png" rgb:-)
+}
+
+# shot_settled NAME BOX: screenshots of the box WxH+X+Y until three in a row
+# are alike (the canvas has stopped changing); leaves NAME-box.png (the box)
+# and NAME.png (the whole screen) in WORK.
+shot_settled() {
+    local name=$1 box=$2
+    rm -f "$WORK/$name-box.rgb"
+    ALIKE=0
+    await "the canvas to settle ($name)" box_alike "$name" "$box"
+    import -window root "$WORK/$name.png"
+    convert -size "${box%%+*}" -depth 8 "rgb:$WORK/$name-box.rgb" "$WORK/$name-box.png"
+}
+box_alike() {
+    local name=$1 box=$2
+    [ -f "$WORK/$name-box.rgb" ] && mv "$WORK/$name-box.rgb" "$WORK/$name-prev.rgb"
+    import -window root -crop "$box" +repage -depth 8 "rgb:$WORK/$name-box.rgb" 2>/dev/null || return 1
+    if [ -f "$WORK/$name-prev.rgb" ] && cmp -s "$WORK/$name-prev.rgb" "$WORK/$name-box.rgb"; then
+        ALIKE=$((ALIKE + 1))
+    else
+        ALIKE=0
+    fi
+    [ "$ALIKE" -ge 2 ]
+}
+
 # A stroke as a hand draws it: the brush gathers at (x0, y), the button goes
-# down, the mouse runs right to x1 in steps of 10 pixels, the button comes up
-# and the fade-out ends the stroke.
+# down, the mouse runs right to x1 in steps of 10 pixels at a hand's pace and
+# the button comes up. The fade-out then ends the stroke: wait for the canvas
+# to settle before looking at it.
 drag_stroke() {
     local x=$1 y=$2 x1=$3
-    xdotool mousemove "$x" "$y"
-    sleep 1.0
+    pointer_to "$x" "$y"
+    await "the brush cursor at $x,$y" brush_cursor_at "$x" "$y"
     xdotool mousedown 1
     while [ "$x" -lt "$x1" ]; do
         x=$((x + 10))
         xdotool mousemove "$x" "$y"
-        sleep 0.03
+        sleep 0.03   # the hand's pace
     done
-    sleep 0.3
     xdotool mouseup 1
-    sleep 0.5
+}
+
+# Client area of a window on the screen: "x y w h".
+client_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
 }
 
 # Outer frame position and client size of a window: "x y w h".
 frame_geometry() {
-    local id=$1 ax ay w h ext l t
-    ax=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
-    ay=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')
-    w=$(xwininfo -id "$id" | awk '/Width:/ {print $2}')
-    h=$(xwininfo -id "$id" | awk '/Height:/ {print $2}')
-    ext=$(xprop -id "$id" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-    l=$(echo "$ext" | awk '{print $1}')
-    t=$(echo "$ext" | awk '{print $3}')
+    local ax ay w h ext l t
+    read -r ax ay w h < <(client_geometry "$1")
+    ext=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    read -r l _ t _ <<< "$ext"
     echo "$((ax - l)) $((ay - t)) $w $h"
 }
 
-# Waits up to 5 seconds for a window's frame position to become "x y"
-# (the painter reacts on its next frames); sets X and Y to where it is.
+# Waits (up to 15 s) for a window's frame position to become "x y" (the
+# painter reacts on its next frames); sets X and Y to where it is.
 wait_position() {
-    local id=$1 want=$2 _w _h
-    for _ in $(seq 50); do
+    local id=$1 want=$2 end=$((SECONDS + 15)) _w _h
+    while :; do
         read -r X Y _w _h < <(frame_geometry "$id")
         [ "$X $Y" = "$want" ] && return 0
+        [ "$SECONDS" -lt "$end" ] || return 1
         sleep 0.1
     done
-    return 1
 }
 
-# Waits for the painter to end; sets RC to its exit code, or "running".
+# Waits up to SECS seconds (WAIT_SECS at least: a sanitized painter on a
+# loaded machine takes its time) for the painter to end; sets RC to its exit
+# code, or "running".
 wait_exit() {
     local secs=$1
+    [ "$secs" -ge "$WAIT_SECS" ] || secs=$WAIT_SECS
     RC=running
-    for _ in $(seq $((secs * 10))); do
-        if ! kill -0 "$APP_PID" 2>/dev/null; then
-            RC=0
-            wait "$APP_PID" || RC=$?
-            APP_PID=""
-            return 0
-        fi
-        sleep 0.1
-    done
+    wait_until "$secs" painter_ended_now || return 0
+    RC=0
+    wait "$APP_PID" || RC=$?
+    APP_PID=""
 }
+painter_ended_now() { ! kill -0 "$APP_PID" 2>/dev/null; }

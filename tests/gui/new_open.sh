@@ -19,41 +19,26 @@ echo "this is not a picture" > "$PICS/notes.png"
 
 start_desktop
 start_painter
-# The canvas: the painter's window that is not the panel.
-W=""
-for _ in $(seq 100); do
-    W=$(wmctrl -lx | awk '$3 ~ /[Cc]orvel/ && $0 !~ / Corvel Painter$/ {print $1; exit}')
-    [ -n "$W" ] && break
-    sleep 0.1
-done
-[ -n "$W" ] || fail "no canvas window appeared"
+wait_ready
+W=$C
 
 title() { xprop -id "$W" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//'; }
-# Waits up to 10 s for the canvas title to match a pattern (grep -E).
-wait_title() {
-    for _ in $(seq 100); do title | grep -qE "$1" && return 0; sleep 0.1; done
-    return 1
-}
-# Waits up to 5 s for a window with exactly this name; prints its id.
-wait_window() {
-    local id
-    for _ in $(seq 50); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
+# Waits for the canvas title to match a pattern (grep -E).
+wait_title() { wait_until "$WAIT_SECS" title_matches "$1"; }
+title_matches() { title | grep -qE "$1"; }
 # A click at a point of a window's client area.
-click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.2; }
+click_in() {
+    local x y
+    read -r x y _ _ < <(client_geometry "$1")
+    click_at $((x + $2)) $((y + $3))
+}
 # Replaces the text of the field under a point with the given text.
 type_into() {
     click_in "$1" "$2" "$3"
     xdotool key ctrl+a
     xdotool type --delay 20 "$4"
-    sleep 0.2
 }
-canvas_keys() { xdotool windowactivate --sync "$W"; sleep 0.3; xdotool key "$1"; }
+canvas_keys() { activate "$W"; xdotool key "$1"; }
 
 pixel() { convert "$1" -crop "1x1+$2+$3" -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:; }
 # Where the canvas's client area is now (the windows dock to each other).
@@ -63,13 +48,13 @@ canvas_place() {
     CW=$(xwininfo -id "$W" | awk '/Width:/ {print $2}')
     CH=$(xwininfo -id "$W" | awk '/Height:/ {print $2}')
 }
-# A screenshot with the mouse (and the brush cursor) away from the picture.
+# A screenshot with the mouse (and the brush cursor) away from the picture,
+# once the picture has settled.
 shoot() {
     canvas_place
-    xdotool mousemove $((CX + CW - 20)) $((CY + CH - 20))
-    sleep 1
-    canvas_place
-    import -window root "$1"
+    pointer_to $((CX + CW - 20)) $((CY + CH - 20))
+    shot_settled shoot "400x300+$((CX + CW / 2 - 200))+$((CY + CH / 2 - 150))"
+    cp "$WORK/shoot.png" "$1"
 }
 # The canvas pixel dx, dy from its centre.
 centre_pixel() { pixel "$1" $((CX + CW / 2 + $2)) $((CY + CH / 2 + $3)); }
@@ -77,7 +62,7 @@ wait_title '^corvelArtwork.png \| 800x600 pixels \| FullRes \| 100%$' || fail "s
 
 # ---- Ctrl+N: 1000 x 500, transparent ----
 canvas_keys ctrl+n
-D=$(wait_window New) || fail "Ctrl+N showed no New dialog"
+D=$(wait_window '^New$') || fail "Ctrl+N showed no New dialog"
 type_into "$D" 214 73 1000
 type_into "$D" 213 97 500
 click_in "$D" 147 129
@@ -88,7 +73,7 @@ xdotool search --onlyvisible --name '^New$' > /dev/null 2>&1 && fail "the New di
 
 # ---- Ctrl+O: the picture with a white background in its comment ----
 canvas_keys ctrl+o
-D=$(wait_window Open) || fail "Ctrl+O showed no Open dialog"
+D=$(wait_window '^Open$') || fail "Ctrl+O showed no Open dialog"
 type_into "$D" 239 74 "$PICS/dark.png"
 click_in "$D" 181 151
 wait_title '^dark.png \| 320x240 pixels \| FullRes \| 100%$' || fail "title after Open: '$(title)'"
@@ -107,31 +92,29 @@ DARKEN=$(pixel "$SHOT" $((PX + 135)) $((PY + 84)))
 
 # ---- a file that is no picture: told so, the artwork stays ----
 canvas_keys ctrl+o
-D=$(wait_window Open) || fail "Ctrl+O showed no Open dialog the second time"
+D=$(wait_window '^Open$') || fail "Ctrl+O showed no Open dialog the second time"
 type_into "$D" 239 74 "$PICS/notes.png"
 click_in "$D" 181 151
-B=$(wait_window Info) || fail "no message for a file that is no picture"
+B=$(wait_window '^Info$') || fail "no message for a file that is no picture"
 xdotool search --onlyvisible --name '^Open$' > /dev/null 2>&1 && fail "the Open dialog stayed open"
 import -window root "$WORK/refused.png"
-xdotool windowactivate --sync "$B"
+activate "$B"
 xdotool key Return
-for _ in $(seq 50); do xdotool search --onlyvisible --name '^Info$' > /dev/null 2>&1 || break; sleep 0.1; done
-xdotool search --onlyvisible --name '^Info$' > /dev/null 2>&1 && fail "the message box stayed"
-sleep 0.5
+info_gone() { ! shown_window '^Info$'; }
+wait_until "$WAIT_SECS" info_gone || fail "the message box stayed"
 [ "$(title)" = "dark.png | 320x240 pixels | FullRes | 100%" ] || fail "title after the refused file: '$(title)'"
 shoot "$SHOT"
 [ "$(centre_pixel "$SHOT" 0 0)" = "30,60,200" ] || fail "the artwork changed after the refused file"
 
 # ---- a name with blanks and an umlaut ----
 canvas_keys ctrl+o
-D=$(wait_window Open) || fail "Ctrl+O showed no Open dialog the third time"
+D=$(wait_window '^Open$') || fail "Ctrl+O showed no Open dialog the third time"
 # The capital umlaut through the text field's own Unicode entry (Ctrl+Shift+U),
 # as xdotool cannot type it with its shift level.
 type_into "$D" 239 74 "$PICS/"
 xdotool key ctrl+shift+u
 xdotool type --delay 20 "d6 "
 xdotool type --delay 20 "lbild Nr 1.png"
-sleep 0.2
 click_in "$D" 181 151
 wait_title '^Ölbild Nr 1.png \| 200x100 pixels \| FullRes \| 100%$' || fail "title after the umlaut name: '$(title)'"
 shoot "$SHOT"

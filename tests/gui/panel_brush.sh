@@ -9,14 +9,8 @@ source "$(dirname "$0")/lib.sh"
 export GSETTINGS_BACKEND=memory
 start_desktop
 start_painter
-W=$(canvas_window) || fail "no canvas window appeared"
-P=""
-for _ in $(seq 50); do
-    P=$(xdotool search --name '^Corvel Painter$' 2>/dev/null | head -n1) && [ -n "$P" ] && break
-    sleep 0.1
-done
-[ -n "$P" ] || fail "no panel window"
-sleep 1.5
+wait_ready
+W=$C
 
 # Where the canvas, its artwork (800x600, centred at 100 %) and the panel
 # are on the screen.
@@ -36,17 +30,12 @@ SIZE_Y=374; SIZE_THUMB_X=82; SIZE_LEFT_X=46; SIZE_RIGHT_X=158
 BRUSH_X=51; ERASER_X=138; TOOL_Y=244
 ZOOM_MINUS_X=24; ZOOM_TEXT_X=55; ZOOM_PLUS_X=87; UNDO_X=115; REDO_X=138; ZOOM_Y=280
 
-click_panel() { xdotool mousemove $((PX + $1)) $((PY + $2)) click 1; sleep 0.4; }
+click_panel() { click_at $((PX + $1)) $((PY + $2)); }
 title() { xprop -id "$W" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//'; }
-# Waits up to 3 seconds for the canvas title to end in the given zoom figure.
-wait_zoom() {
-    for _ in $(seq 30); do
-        case "$(title)" in *" | $1") return 0 ;; esac
-        sleep 0.1
-    done
-    fail "the canvas title reads '$(title)', not ending in '$1'"
-}
-focus_canvas() { xdotool windowactivate --sync "$W" > /dev/null 2>&1 || true; sleep 0.3; }
+# Waits for the canvas title to end in the given zoom figure.
+wait_zoom() { wait_until "$WAIT_SECS" zoom_is "$1" || fail "the canvas title reads '$(title)', not ending in '$1'"; }
+zoom_is() { case "$(title)" in *" | $1") return 0 ;; esac; return 1; }
+focus_canvas() { activate "$W"; }
 # The colour of one screen pixel as "r,g,b".
 pixel() { convert "$1" -crop "1x1+$2+$3" -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:; }
 # Light pixels (brighter than a quarter of white) in a box of a screenshot.
@@ -63,40 +52,43 @@ settled() {
         [ "$(pixel "$WORK/first.png" $((CX + L - 3)) $((CY + T + 50)))" != "0,0,0" ] &&
         [ "$(pixel "$WORK/first.png" $((CX + L + 750)) $((CY + T + 550)))" = "0,0,0" ]
 }
-ok=""
-for _ in $(seq 50); do settled && ok=1 && break; sleep 0.2; done
-[ -n "$ok" ] || fail "the artwork is not shown in the middle of the canvas"
+wait_until "$WAIT_SECS" settled || fail "the artwork is not shown in the middle of the canvas"
 MX=$((CX + L + 400)); MY=$((CY + T + 300))
 CURSOR_BOX="241x241+$((MX - 120))+$((MY - 120))"
-xdotool mousemove "$MX" "$MY"
-sleep 1.5   # the brush gathers at the mouse
-import -window root "$WORK/size100.png"
-BEFORE=$(light "$WORK/size100.png" "$CURSOR_BOX")
-[ "$BEFORE" -gt 0 ] && [ "$BEFORE" -lt 5000 ] || fail "$BEFORE light pixels around the mouse: not a brush cursor"
+# The light pixels of the brush cursor around the mouse, from a new
+# screenshot NAME; sets N.
+cursor_pixels() {
+    import -window root "$WORK/$1.png"
+    N=$(light "$WORK/$1.png" "$CURSOR_BOX")
+}
+# The brush gathers at the mouse: wait for it to be drawn there.
+cursor_drawn() { cursor_pixels size100 && [ "$N" -gt 0 ] && [ "$N" -lt 5000 ]; }
+pointer_to "$MX" "$MY"
+wait_until "$WAIT_SECS" cursor_drawn || fail "$N light pixels around the mouse: not a brush cursor"
+BEFORE=$N
 
-# Drags the Size thumb from one place to another through a few steps, then
-# waits with the mouse on the canvas for the brush to gather again.
+# Drags the Size thumb from one place to another through a few steps at a
+# hand's pace, then puts the mouse back on the canvas.
 drag_size() {
     local from=$1 to=$2 x
-    xdotool mousemove $((PX + from)) $((PY + SIZE_Y)) mousedown 1
+    pointer_to $((PX + from)) $((PY + SIZE_Y))
+    xdotool mousedown 1
     for i in 1 2 3 4 5 6; do
         x=$((from + (to - from) * i / 6))
         xdotool mousemove $((PX + x)) $((PY + SIZE_Y))
         sleep 0.05
     done
     xdotool mouseup 1
-    sleep 0.3
-    xdotool mousemove "$MX" "$MY"
-    sleep 1.5
+    pointer_to "$MX" "$MY"
 }
 drag_size $SIZE_THUMB_X $((SIZE_LEFT_X - 6))
-import -window root "$WORK/size1.png"
-SMALL=$(light "$WORK/size1.png" "$CURSOR_BOX")
-[ "$SMALL" -lt $((BEFORE / 4)) ] || fail "the brush cursor kept $SMALL of its $BEFORE light pixels at Size's left end"
+small() { cursor_pixels size1 && [ "$N" -lt $((BEFORE / 4)) ]; }
+wait_until "$WAIT_SECS" small || fail "the brush cursor kept $N of its $BEFORE light pixels at Size's left end"
+SMALL=$N
 drag_size $SIZE_LEFT_X $((SIZE_RIGHT_X + 6))
-import -window root "$WORK/size300.png"
-LARGE=$(light "$WORK/size300.png" "$CURSOR_BOX")
-[ "$LARGE" -gt $((SMALL * 4 + 8)) ] || fail "the brush cursor has $LARGE light pixels at Size's right end, $SMALL at its left end"
+large() { cursor_pixels size300 && [ "$N" -gt $((SMALL * 4 + 8)) ]; }
+wait_until "$WAIT_SECS" large || fail "the brush cursor has $N light pixels at Size's right end, $SMALL at its left end"
+LARGE=$N
 
 # ---- Q and E on the canvas switch the panel's tool buttons ------------------
 CHOSEN="245,180,110"; PLAIN="240,240,240"
@@ -108,39 +100,40 @@ tools() {
     # shellcheck disable=SC2086
     echo "$(pixel "$WORK/$1.png" $BRUSH_SPOT) $(pixel "$WORK/$1.png" $ERASER_SPOT)"
 }
-[ "$(tools start)" = "$CHOSEN $PLAIN" ] || fail "at start the tool buttons are $(tools start)"
+# Waits for the tool buttons to show the given states; fails naming WHEN.
+tools_show() { [ "$(tools "$1")" = "$2" ]; }
+expect_tools() { wait_until "$WAIT_SECS" tools_show "$1" "$2" || fail "$3 the tool buttons are $(tools "$1")"; }
+expect_tools start "$CHOSEN $PLAIN" "at start"
 focus_canvas
 xdotool key e
-sleep 0.5
-[ "$(tools eraser)" = "$PLAIN $CHOSEN" ] || fail "after E the tool buttons are $(tools eraser)"
+expect_tools eraser "$PLAIN $CHOSEN" "after E"
 xdotool key q
-sleep 0.5
-[ "$(tools brush)" = "$CHOSEN $PLAIN" ] || fail "after Q the tool buttons are $(tools brush)"
+expect_tools brush "$CHOSEN $PLAIN" "after Q"
 
 # ---- a stroke, the panel's Undo, then Redo -----------------------------------
 # The Size slider back to the middle for a stroke that shows.
-click_panel $((SIZE_LEFT_X + 56)) $SIZE_Y
+click_seen $((PX + SIZE_LEFT_X + 56)) $((PY + SIZE_Y)) "the Size slider to move to the middle"
 Y=$((CY + T + 300)); X0=$((CX + L + 150)); X1=$((CX + L + 650))
 BOX="600x200+$((CX + L + 100))+$((CY + T + 200))"
-park() { xdotool mousemove $((CX + L + 760)) $((CY + T + 570)); sleep 1; }
+park() { pointer_to $((CX + L + 760)) $((CY + T + 570)); }
 shot() { import -window root "$WORK/$1.png"; convert "$WORK/$1.png" -crop "$BOX" +repage "$WORK/$1-box.png"; }
 lit() { light "$WORK/$1-box.png" "600x200+0+0"; }
 
 drag_stroke "$X0" "$Y" "$X1"
 park
-shot painted
+shot_settled painted "$BOX"
 PAINTED=$(lit painted)
 [ "$PAINTED" -gt 300 ] || fail "the stroke painted only $PAINTED light pixels"
 
 click_panel $UNDO_X $ZOOM_Y
 park
-shot undone
-[ "$(lit undone)" = 0 ] || fail "the panel's Undo left $(lit undone) light pixels"
+undone() { shot undone && [ "$(lit undone)" = 0 ]; }
+wait_until "$WAIT_SECS" undone || fail "the panel's Undo left $(lit undone) light pixels"
 
 click_panel $REDO_X $ZOOM_Y
 park
-shot redone
-cmp -s <(convert "$WORK/painted-box.png" rgb:-) <(convert "$WORK/redone-box.png" rgb:-) ||
+redone() { shot redone && cmp -s <(convert "$WORK/painted-box.png" rgb:-) <(convert "$WORK/redone-box.png" rgb:-); }
+wait_until "$WAIT_SECS" redone ||
     fail "the panel's Redo did not bring the stroke back as it was ($(lit redone) light pixels)"
 
 # ---- the zoom buttons and the canvas title -----------------------------------
@@ -154,18 +147,15 @@ click_panel $ZOOM_TEXT_X $ZOOM_Y
 wait_zoom "100%"
 
 # ---- the panel's own accelerators, the panel having the focus ----------------
-xdotool windowactivate --sync "$P" > /dev/null 2>&1 || true
-sleep 0.3
+activate "$P"
 xdotool key plus
 wait_zoom "150%"
 xdotool key 0
 wait_zoom "100%"
 xdotool key e
-sleep 0.5
-[ "$(tools accel_eraser)" = "$PLAIN $CHOSEN" ] || fail "after E on the panel the tool buttons are $(tools accel_eraser)"
+expect_tools accel_eraser "$PLAIN $CHOSEN" "after E on the panel"
 xdotool key q
-sleep 0.5
-[ "$(tools accel_brush)" = "$CHOSEN $PLAIN" ] || fail "after Q on the panel the tool buttons are $(tools accel_brush)"
+expect_tools accel_brush "$CHOSEN $PLAIN" "after Q on the panel"
 
 kill -0 "$APP_PID" 2>/dev/null || fail "the painter ended"
 echo "panel_brush: cursor $BEFORE light pixels at the start, $LARGE at Size 300, $SMALL at Size 1, tools switched by Q and E, stroke of $PAINTED pixels undone and redone, zoom 150% 70% 100%"

@@ -13,78 +13,39 @@ PREFS_BEFORE=$(cat "$WORK/run/prefs.cfg")
 start_desktop
 export GSETTINGS_BACKEND=memory
 start_painter
-canvas_window > /dev/null || fail "no canvas window appeared"
-P=""
-for _ in $(seq 100); do
-    P=$(xdotool search --name '^Corvel Painter$' | head -n1) && [ -n "$P" ] && break
-    sleep 0.1
-done
-[ -n "$P" ] || fail "no panel window appeared"
-sleep 1
+wait_ready
 [ "$(cat "$WORK/run/prefs.cfg")" = "$PREFS_BEFORE" ] || fail "prefs.cfg changed at start: $(cat "$WORK/run/prefs.cfg")"
 
 # Opens an item of the Help menu from the keyboard; $1 are the keys that reach
 # it from the menu's first item.
 help_menu() {
-    xdotool windowactivate --sync "$P" > /dev/null 2>&1 || true
-    sleep 0.3
-    xdotool key alt+h
-    sleep 0.4
+    activate "$P"
+    open_menu alt+h
     xdotool key "$@" Return
 }
-# Waits up to $2 seconds for a visible window whose title matches $1.
-find_window() {
-    local id
-    for _ in $(seq $(($2 * 10))); do
-        id=$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n1) && [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-gone() {
-    for _ in $(seq 30); do
-        xdotool search --onlyvisible --name "$1" > /dev/null 2>&1 || return 0
-        sleep 0.1
-    done
-    return 1
-}
+gone() { wait_until "$WAIT_SECS" not_shown "$1"; }
+not_shown() { ! xdotool search --onlyvisible --name "$1" > /dev/null 2>&1; }
 # The about box has no title: the managed window without one.
 about_box() { wmctrl -l | awk 'NF == 3 {print $1; exit}'; }
-find_about() {
-    local id
-    for _ in $(seq 30); do
-        id=$(about_box) && [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-about_gone() {
-    for _ in $(seq 30); do
-        [ -z "$(about_box)" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+find_about() { wait_until "$WAIT_SECS" about_now && about_box; }
+about_now() { [ -n "$(about_box)" ]; }
+about_gone() { wait_until "$WAIT_SECS" no_about; }
+no_about() { [ -z "$(about_box)" ]; }
 # Clicks a dialog's button: OK (left) or Cancel (right) of the centred pair of
 # 70-pixel buttons at its foot.
 click_button() {
     local id=$1 which=$2 ax ay w h dx
-    ax=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $4}')
-    ay=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $4}')
-    w=$(xwininfo -id "$id" | awk '/Width:/ {print $2}')
-    h=$(xwininfo -id "$id" | awk '/Height:/ {print $2}')
+    read -r ax ay w h < <(client_geometry "$id")
     [ "$which" = ok ] && dx=-45 || dx=45
-    xdotool mousemove $((ax + w / 2 + dx)) $((ay + h - 22)) click 1
+    click_at $((ax + w / 2 + dx)) $((ay + h - 22))
 }
 
 # ---- Settings ----
 help_menu Down
-if S=$(find_window '^Settings$' 3); then
+if S=$(wait_window '^Settings$'); then
     # The slider has the focus and starts at the stored 55: 15 steps right.
-    xdotool windowactivate --sync "$S" > /dev/null 2>&1 || true
-    sleep 0.3
+    activate "$S"
     for _ in $(seq 15); do xdotool key Right; done
-    sleep 0.3
     import -window root "$WORK/settings.png"
     [ "$(cat "$WORK/run/prefs.cfg")" = "$PREFS_BEFORE" ] || fail "prefs.cfg written while the slider moved"
     click_button "$S" ok
@@ -94,9 +55,8 @@ if S=$(find_window '^Settings$' 3); then
 
     # Cancel leaves the file as OK wrote it.
     help_menu Down
-    S=$(find_window '^Settings$' 3) || fail "the settings did not open a second time"
-    xdotool windowactivate --sync "$S" > /dev/null 2>&1 || true
-    sleep 0.3
+    S=$(wait_window '^Settings$') || fail "the settings did not open a second time"
+    activate "$S"
     for _ in $(seq 5); do xdotool key Left; done
     click_button "$S" cancel
     gone '^Settings$' || fail "the settings stayed up after Cancel"
@@ -119,24 +79,28 @@ differs() { [ "$(compare -metric AE "$WORK/$1-top.png" "$WORK/$2-top.png" null: 
 
 help_menu Up
 A=$(find_about) || fail "Help > About showed no box"
-# Wait until it is drawn.
-sleep 0.8
-import -window root "$WORK/about.png"
 read -r _ _ AW AH < <(frame_geometry "$A")
 [ "$AW" -ge 300 ] && [ "$AH" -ge 250 ] || fail "the about box is only ${AW}x$AH"
-# The picture: colourful lines on the box's dark ground.
-AX=$(xwininfo -id "$A" | awk '/Absolute upper-left X/ {print $4}')
-AY=$(xwininfo -id "$A" | awk '/Absolute upper-left Y/ {print $4}')
-convert "$WORK/about.png" -crop "${AW}x${AH}+$AX+$AY" +repage "$WORK/about-box.png"
-CORNER=$(convert "$WORK/about-box.png" -format '%[fx:int(255*p{3,3}.r)],%[fx:int(255*p{3,3}.g)],%[fx:int(255*p{3,3}.b)]' info:)
+# The picture: colourful lines on the box's dark ground (waited for until it
+# is drawn).
+read -r AX AY _ _ < <(client_geometry "$A")
+about_drawn() {
+    import -window root "$WORK/about.png"
+    convert "$WORK/about.png" -crop "${AW}x${AH}+$AX+$AY" +repage "$WORK/about-box.png"
+    CORNER=$(convert "$WORK/about-box.png" -format '%[fx:int(255*p{3,3}.r)],%[fx:int(255*p{3,3}.g)],%[fx:int(255*p{3,3}.b)]' info:)
+    SAT=$(convert "$WORK/about-box.png" -crop "300x110+$(((AW - 300) / 2))+25" +repage -colorspace HSL -channel G -separate \
+        -threshold 40% -format '%[fx:int(mean*w*h+0.5)]' info:)
+    [ "$CORNER" = "42,40,38" ] && [ "$SAT" -gt 500 ]
+}
+wait_until "$WAIT_SECS" about_drawn || true
 [ "$CORNER" = "42,40,38" ] || fail "the about box's ground is $CORNER, expected 42,40,38"
-SAT=$(convert "$WORK/about-box.png" -crop "300x110+$(((AW - 300) / 2))+25" +repage -colorspace HSL -channel G -separate \
-    -threshold 40% -format '%[fx:int(mean*w*h+0.5)]' info:)
 [ "$SAT" -gt 500 ] || fail "the about picture shows no coloured lines ($SAT coloured pixels)"
 
 # While the box is up the panel takes no clicks.
 panel_top before
-xdotool mousemove "$HUE_X" "$HUE_Y" click 1
+click_at "$HUE_X" "$HUE_Y"
+# Nothing is to happen: the panel gets half a second to show that it ignores
+# the click.
 sleep 0.5
 panel_top during
 differs before during && fail "the panel took a click while the about box was up"
@@ -145,11 +109,10 @@ differs before during && fail "the panel took a click while the about box was up
 # Its close box closes it, and then the panel takes the same click.
 wmctrl -i -c "$A"
 about_gone || fail "the about box stayed up after its close box"
-sleep 0.3
-xdotool mousemove "$HUE_X" "$HUE_Y" click 1
-sleep 0.5
-panel_top after
-differs during after || fail "the panel took no click after the about box was closed"
+# The same click (the knob jumps to the same place however often) until the
+# panel shows it.
+takes_click() { click_at "$HUE_X" "$HUE_Y" && panel_top after && differs during after; }
+wait_until "$WAIT_SECS" takes_click || fail "the panel took no click after the about box was closed"
 
 kill -0 "$APP_PID" 2> /dev/null || fail "the painter ended"
 echo "about: ${AW}x$AH, $SAT coloured picture pixels, panel blocked while shown"

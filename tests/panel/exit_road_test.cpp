@@ -8,6 +8,7 @@
 
 #include <wx/app.h>
 
+#include "core/Corvel1_0App.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -45,6 +46,15 @@ TEST_F(ExitRoad, TheFirstCodeIsKeptWhoeverAsksAndWhenever) {
     plat::ExitProcess(3);
     std::thread late([] { plat::ExitProcess(4); });
     late.join();
+    EXPECT_EQ(plat::exitCode(7), 1);
+}
+
+// The shortage of memory ends the program with code 1 from the engine; the
+// application's own exit request once the main loop has ended keeps it.
+TEST_F(ExitRoad, TheEndOfTheMainLoopKeepsAFatalCode) {
+    std::thread engine([] { plat::ExitProcess(1); });
+    engine.join();
+    endAfterMainLoop();
     EXPECT_EQ(plat::exitCode(7), 1);
 }
 

@@ -95,6 +95,12 @@ TEST_F(NewOpenDialogs, NewArtworkSizesFollowTheNumberEvenAndTextureRules) {
         {"4097", "1000", 4096, 1000, 1, exceeded4096, kMemoryCaption},
         {"99999999999", "600", 4096, 600, 1, exceeded4096, kMemoryCaption},
         {"4294967297", "4294967296", 4096, 4096, 1, exceeded4096, kMemoryCaption},
+        // 2^64, 2^64 + 1 and 2^65: over the limit, never wrapped to a small size.
+        {"18446744073709551616", "600", 4096, 600, 1, exceeded4096, kMemoryCaption},
+        {"800", "18446744073709551617", 800, 4096, 1, exceeded4096, kMemoryCaption},
+        {"36893488147419103232", "36893488147419103232", 4096, 4096, 1, exceeded4096, kMemoryCaption},
+        {"+18446744073709551616", "600", 4096, 600, 1, exceeded4096, kMemoryCaption},
+        {"-18446744073709551616", "600", 10, 600, 0, "", ""},
         {"-99999999999", "600", 10, 600, 0, "", ""},
     };
     for (const Row& row : rows) {

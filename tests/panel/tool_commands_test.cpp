@@ -203,6 +203,22 @@ TEST_F(ToolCommands, AnUndoDuringAStrokeWaitsForTheStrokeToEnd) {
     EXPECT_FALSE(requestsWaiting());
 }
 
+// Requests reach the engine in the order they were made: one made while the
+// engine is idle but an older one still waits goes behind it.
+TEST_F(ToolCommands, ARequestMadeOnceTheEngineIsIdleGoesBehindOneStillWaiting) {
+    f_workState = WORK_SAVE;  // a save not yet served
+    clickButton(panel->BitmapButtonUndo);
+    f_workState = WORK_IDLE;  // the engine served the save; the undo still waits
+    clickButton(panel->ButtonClear);
+    EXPECT_EQ(f_workState.load(), WORK_IDLE);
+    serveRequests();
+    EXPECT_EQ(f_workState.load(), WORK_UNDO);
+    f_workState = WORK_IDLE;  // the engine has undone
+    serveRequests();
+    EXPECT_EQ(f_workState.load(), WORK_CLEAR);
+    EXPECT_FALSE(requestsWaiting());
+}
+
 TEST_F(ToolCommands, OnTopGivesTheFocusBackToTheWindowThatHadIt) {
     panel->focusWindow = nullptr;
     panel->OnTop();  // nothing to give it to: nothing happens

@@ -11,32 +11,29 @@ BAD='Segmentation|Aborted|malloc|double free|corrupted|threads were not terminat
 
 # A fresh painter in a fresh working directory; C is its canvas, P its panel.
 launch() {
-    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null
+    if [ -n "$APP_PID" ]; then
+        kill "$APP_PID" 2>/dev/null || true
+        wait "$APP_PID" 2>/dev/null || true
+        APP_PID=""
+    fi
     rm -rf "$WORK/run" && start_painter
-    C=$(canvas_window) || fail "no canvas window appeared"
-    P=$(panel_window) || fail "no panel window appeared"
-    sleep 0.8   # the first frames and the panel's placement
+    wait_ready
+    PAINTED=0   # the new artwork is black
 }
 
 # Window ids before a step, to find a new one after it.
 known_windows() { wmctrl -l 2>/dev/null | awk '{print $1}' | sort; }
 
-# Waits up to 5 s for the command to print a window id, then activates that
-# window and prints its id.
+# Waits for the command to print a window id, then activates that window and
+# prints its id.
 activate_when() {
     local id
-    for _ in $(seq 50); do
-        id=$("$@" | head -n1)
-        if [ -n "$id" ]; then
-            xdotool windowactivate --sync "$id" > /dev/null 2>&1 || true
-            sleep 0.3
-            echo "$id"
-            return 0
-        fi
-        sleep 0.1
-    done
-    return 1
+    wait_until "$WAIT_SECS" prints_id "$@" || return 1
+    id=$("$@" | head -n1)
+    activate "$id"
+    echo "$id"
 }
+prints_id() { "$@" | head -n1 | grep -q .; }
 windows_since() { comm -13 <(echo "$1") <(known_windows); }
 visible_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
 
@@ -44,6 +41,7 @@ visible_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
 new_window() { activate_when windows_since "$1"; }
 # The save selector: its title begins with "Save".
 save_selector() { activate_when visible_named '^Save'; }
+selector_gone() { ! visible_named '^Save' | grep -q .; }
 
 # Where the canvas's client area is: CX, CY.
 canvas_place() {
@@ -51,44 +49,58 @@ canvas_place() {
     CY=$(xwininfo -id "$C" | awk '/Absolute upper-left Y/ {print $4}')
 }
 
-# A short stroke across the middle of the canvas.
-stroke() {
-    canvas_place
-    xdotool mousemove $((CX + 300)) $((CY + 300))
-    sleep 0.3
-    xdotool mousedown 1
-    for step in 1 2 3 4 5 6 7 8; do xdotool mousemove $((CX + 300 + step * 25)) $((CY + 300)); sleep 0.03; done
-    xdotool mouseup 1
-    sleep 0.6   # the fade-out ends the stroke
-}
-
-# Light (painted) pixels in the middle of the artwork, the brush cursor
-# parked in the canvas's corner off the artwork.
+# Light (painted) pixels in the middle of the artwork once it has settled,
+# the brush cursor parked in the canvas's corner off the artwork.
 painted_pixels() {
     canvas_place
-    xdotool mousemove $((CX + 930)) $((CY + 660))
-    sleep 1.2
-    import -window root -crop "500x200+$((CX + 200))+$((CY + 200))" "$WORK/painted.png"
-    convert "$WORK/painted.png" -fx '(r+g+b)/3' -threshold 25% -format '%[fx:int(mean*w*h+0.5)]' info:
+    pointer_to $((CX + 930)) $((CY + 660))
+    shot_settled painted "500x200+$((CX + 200))+$((CY + 200))"
+    convert "$WORK/painted-box.png" -fx '(r+g+b)/3' -threshold 25% -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# A short stroke across the middle of the canvas at a hand's pace, seen on
+# the canvas (one taken before the canvas was quite ready is repeated, as a
+# person would). PAINTED: the light pixels before, then after it.
+stroke() {
+    local before=$PAINTED
+    for _ in 1 2 3; do
+        canvas_place
+        pointer_to $((CX + 300)) $((CY + 300))
+        await "the brush cursor at the mouse" brush_cursor_at $((CX + 300)) $((CY + 300))
+        xdotool mousedown 1
+        for step in 1 2 3 4 5 6 7 8; do xdotool mousemove $((CX + 300 + step * 25)) $((CY + 300)); sleep 0.03; done
+        xdotool mouseup 1
+        PAINTED=$(painted_pixels)
+        [ "$PAINTED" != "$before" ] && return 0
+    done
+    fail "$path run $run: no stroke showed on the canvas"
 }
 
 # Asks a window to close through the window manager and answers the question
-# that follows with the given keys (none: no question expected).
+# that follows with the given keys (none: no question expected); waits until
+# the question has gone.
 close_and_answer() {
     local win=$1 keys=$2 before
     before=$(known_windows)
     wmctrl -i -c "$win"
     [ -z "$keys" ] && return 0
-    new_window "$before" > /dev/null || fail "$path: no question after closing"
-    xdotool key $keys
+    answer_question "$before" "$keys" "closing"
 }
+# answer_question BEFORE KEYS WHAT: the question that came up after WHAT
+# (a window not among BEFORE) answered with KEYS.
+answer_question() {
+    local q
+    q=$(new_window "$1") || fail "$path run $run: no question after $3"
+    # shellcheck disable=SC2086
+    xdotool key $2
+    wait_until "$WAIT_SECS" window_gone "$q" || fail "$path run $run: the question after $3 stayed"
+}
+window_gone() { ! known_windows | grep -qx "$1"; }
 
 # File > Quit from the panel's menu.
 quit_from_menu() {
-    xdotool windowactivate --sync "$P" > /dev/null 2>&1 || true
-    sleep 0.2
-    xdotool key alt+f
-    sleep 0.3
+    activate "$P"
+    open_menu alt+f
     xdotool key Up Return
 }
 
@@ -102,11 +114,11 @@ answer_selector() {
 
 # Ctrl+S on the canvas, then a path typed into the selector.
 save_as_from_canvas() {
-    xdotool windowactivate --sync "$C" > /dev/null 2>&1 || true
+    activate "$C"
     xdotool key ctrl+s
     save_selector > /dev/null || fail "$path: no save selector for Ctrl+S"
     answer_selector "$1"
-    for _ in $(seq 50); do [ -s "$1" ] && break; sleep 0.1; done
+    wait_file "$1" || true
 }
 
 check_exit() {
@@ -132,14 +144,11 @@ one_run() {
         if ls "$WORK/run"/*.png "$WORK/run/data"/*.png 2>/dev/null | grep -q .; then fail "$path: No saved a picture"; fi ;;
     cancel)
         launch; stroke
-        before=$(painted_pixels)
+        before=$PAINTED
         close_and_answer "$C" "Escape"
-        sleep 0.8
         alive "Cancel ended the painter"
         [ "$(painted_pixels)" = "$before" ] || fail "$path run $run: the picture changed after Cancel"
         stroke   # still painting
-        after=$(painted_pixels)
-        [ "$after" -gt 0 ] || fail "$path run $run: nothing painted"
         alive "painting after Cancel ended the painter"
         close_and_answer "$C" "alt+n"; check_exit 0 ;;
     yes_named)
@@ -166,18 +175,18 @@ one_run() {
         close_and_answer "$C" "Return"
         save_selector > /dev/null || fail "$path: no save selector after Yes"
         xdotool key Escape
-        sleep 1
+        wait_until "$WAIT_SECS" selector_gone || fail "$path run $run: the selector stayed after Escape"
         alive "cancelling the selector ended the painter"
         file="$WORK/later-$run.png"
         save_as_from_canvas "$file"
         saved_png "$file"
+        # Nothing to wait for: the painter must go on running.
         sleep 1
         alive "a later save ended the painter"
         close_and_answer "$C" ""; check_exit 0 ;;
     panel)
         launch; close_and_answer "$P" ""; check_exit 0
         launch; stroke; close_and_answer "$P" "Escape"
-        sleep 0.8
         alive "Cancel on the panel ended the painter"
         wmctrl -l | grep -q " Corvel Painter$" || fail "$path run $run: the panel went away after Cancel"
         close_and_answer "$P" "alt+n"; check_exit 0 ;;
@@ -187,20 +196,18 @@ one_run() {
         launch; stroke
         before=$(known_windows)
         quit_from_menu
-        new_window "$before" > /dev/null || fail "$path: no question after Quit"
-        xdotool key Escape
-        sleep 0.8
+        answer_question "$before" Escape "Quit"
         alive "Cancel after Quit ended the painter"
         before=$(known_windows)
         quit_from_menu
-        new_window "$before" > /dev/null || fail "$path: no question after the second Quit"
-        xdotool key alt+n
+        answer_question "$before" alt+n "the second Quit"
         check_exit 0 ;;
     *) fail "unknown close path $path" ;;
     esac
 }
 
 for path in "$@"; do
+    start=$SECONDS
     for run in $(seq "$RUNS"); do one_run; done
-    echo "close path $path: $RUNS runs, clean"
+    echo "close path $path: $RUNS runs, clean ($((SECONDS - start)) s)"
 done
