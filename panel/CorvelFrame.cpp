@@ -536,6 +536,38 @@ void CorvelFrame::buildMenus() {
     help->Append(new wxMenuItem(help, idHelpAbout, _("About Corvel"), _("Show info about Corvel"), wxITEM_NORMAL));
     bar->Append(help, _("&Help"));
     SetMenuBar(bar);
+
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m)
+        for (wxMenuItem* it : bar->GetMenu(m)->GetMenuItems())
+            if (wxAcceleratorEntry* key = it->GetAccel()) {
+                menuKeys.emplace_back(*key, it->GetId());
+                delete key;
+            }
+}
+
+namespace {
+// A key press matches a menu key when the key and Ctrl, Alt and Shift agree;
+// Shift is not counted for a character key that has no letter on it, which
+// may need Shift to be typed at all ("+" on many keyboards).
+bool matchesKey(const wxAcceleratorEntry& key, const wxKeyEvent& event) {
+    const int code = event.GetKeyCode();
+    if (code != key.GetKeyCode()) return false;
+    const int mask = wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT;
+    int held = (event.RawControlDown() || event.ControlDown() ? wxACCEL_CTRL : 0) |
+               (event.AltDown() ? wxACCEL_ALT : 0) | (event.ShiftDown() ? wxACCEL_SHIFT : 0);
+    const int wanted = key.GetFlags() & mask;
+    if (!(wanted & wxACCEL_SHIFT) && code > 32 && code < 127 && !std::isalpha(code)) held &= ~wxACCEL_SHIFT;
+    return held == wanted;
+}
+}  // namespace
+
+void CorvelFrame::OnCharHook(wxKeyEvent& event) {
+    for (const auto& [key, id] : menuKeys)
+        if (matchesKey(key, event)) {
+            ProcessCommand(id);
+            return;
+        }
+    event.Skip();
 }
 
 // The toolkit stores every handler as a handler of the base event type.
@@ -619,6 +651,7 @@ void CorvelFrame::bindHandlers() {
     menu(idHelpAbout, &CorvelFrame::OnAbout);
     Connect(wxID_ANY, wxEVT_CLOSE_WINDOW,
             (wxObjectEventFunction)(wxEventFunction)(wxCloseEventFunction)&CorvelFrame::OnClose);
+    Bind(wxEVT_CHAR_HOOK, &CorvelFrame::OnCharHook, this);
 }
 #pragma GCC diagnostic pop
 
@@ -634,7 +667,11 @@ void CorvelFrame::ShowPanel(bool show) {
     Show(show);
     // A window mapped again is not always stacked on top by the window
     // manager; showing the panel is meant to bring it to the front.
-    if (show) Raise();
+    if (!show) return;
+    Raise();
+    // Its open dialogs (the About box among them) stay above it.
+    for (wxWindow* child : GetChildren())
+        if (child->IsTopLevel() && child->IsShown()) child->Raise();
 }
 
 void CorvelFrame::SliderSize(int n) {
