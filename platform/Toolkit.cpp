@@ -46,14 +46,15 @@ int defaultAnswer(int style) {
     return ID_OK;
 }
 
-// The window a box belongs over: the canvas when it has the window manager's
-// focus (its rectangle is returned), else the program's active window, else
-// the program's main window when it is shown.
-wxWindow* workingWindow(bool& overCanvas, wxRect& canvasRect) {
+// The window a box belongs over: the canvas when the engine asks (its boxes
+// are about the canvas) or when the canvas has the window manager's focus
+// (its rectangle is returned), else the program's active window, else the
+// program's main window when it is shown.
+wxWindow* workingWindow(bool fromEngine, bool& overCanvas, wxRect& canvasRect) {
     overCanvas = false;
     const WindowHandle canvas = canvasWindow();
     int x, y, w, h;
-    if (canvas && ForegroundWindow() == canvas && WindowRect(canvas, x, y, w, h)) {
+    if (canvas && (fromEngine || ForegroundWindow() == canvas) && WindowRect(canvas, x, y, w, h)) {
         overCanvas = true;
         canvasRect = wxRect(x, y, w, h);
     }
@@ -117,7 +118,7 @@ private:
     long style;
 };
 
-int showOnMainThread(const std::string& text, const std::string& caption, int style) {
+int showOnMainThread(const std::string& text, const std::string& caption, int style, bool fromEngine) {
     long wxStyle = 0;
     if ((style & MB_YESNOCANCEL) == MB_YESNOCANCEL) wxStyle |= wxYES_NO | wxCANCEL;
     else if (style & MB_YESNO) wxStyle |= wxYES_NO;
@@ -126,7 +127,7 @@ int showOnMainThread(const std::string& text, const std::string& caption, int st
     if (style & MB_ICONINFORMATION) wxStyle |= wxICON_INFORMATION;
     bool overCanvas = false;
     wxRect canvasRect;
-    wxWindow* parent = workingWindow(overCanvas, canvasRect);
+    wxWindow* parent = workingWindow(fromEngine, overCanvas, canvasRect);
     // Texts pass through the translation lookup; with no catalogue loaded
     // they appear as written.
     MessageDialog box(parent, wxGetTranslation(wxString::FromUTF8(text.c_str())),
@@ -279,7 +280,8 @@ int MessageBox(const std::string& text, const std::string& caption, int style) {
     // posted to the main thread has run.
     auto answer = std::make_shared<int>(defaultAnswer(style));
     int fallback = *answer;
-    if (!RunOnMainThread([=] { *answer = showOnMainThread(text, caption, style); })) return fallback;
+    const bool fromEngine = !onMainThread();
+    if (!RunOnMainThread([=] { *answer = showOnMainThread(text, caption, style, fromEngine); })) return fallback;
     return *answer;
 }
 

@@ -11,11 +11,24 @@ XVFB_PID=""
 WM_PID=""
 APP_PID=""
 
+# A toolkit assertion on the painter's standard error fails the test, even
+# when everything else went right: a person would have met an alert box.
+check_toolkit_asserts() {
+    [ -f "$WORK/app.err" ] || return 0
+    if grep -E 'assert .* failed in ' "$WORK/app.err" >&2; then
+        echo "FAIL: a toolkit assertion failed in the painter" >&2
+        return 1
+    fi
+}
+
 cleanup() {
+    local rc=$?
+    check_toolkit_asserts || rc=1
     [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
     [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null || true
     [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
     rm -rf "$WORK"
+    exit "$rc"
 }
 trap cleanup EXIT
 
