@@ -546,17 +546,22 @@ void CorvelFrame::buildMenus() {
 }
 
 namespace {
-// A key press matches a menu key when the key and Ctrl, Alt and Shift agree;
-// Shift is not counted for a character key that has no letter on it, which
-// may need Shift to be typed at all ("+" on many keyboards).
+// A key press matches a menu key when the key and Ctrl, Alt and Shift agree.
+// A menu key that is a character other than a letter ("+", "-", "[", "0") is
+// matched by the character typed, and Shift is not counted for it: it may
+// need Shift to be typed at all ("+" is Shift and "=" here, and the toolkit
+// reports that key as "="; the window system's own key symbol is "+").
 bool matchesKey(const wxAcceleratorEntry& key, const wxKeyEvent& event) {
-    const int code = event.GetKeyCode();
-    if (code != key.GetKeyCode()) return false;
+    const int code = key.GetKeyCode();
+    const bool character = code > 32 && code < 127 && !std::isalpha(code);
+    const int symbol = int(event.GetRawKeyCode());  // printable symbols are their characters
+    const int typed = symbol > 32 && symbol < 127 ? symbol : event.GetKeyCode();
+    if ((character ? typed : event.GetKeyCode()) != code) return false;
     const int mask = wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT;
     int held = (event.RawControlDown() || event.ControlDown() ? wxACCEL_CTRL : 0) |
                (event.AltDown() ? wxACCEL_ALT : 0) | (event.ShiftDown() ? wxACCEL_SHIFT : 0);
     const int wanted = key.GetFlags() & mask;
-    if (!(wanted & wxACCEL_SHIFT) && code > 32 && code < 127 && !std::isalpha(code)) held &= ~wxACCEL_SHIFT;
+    if (character && !(wanted & wxACCEL_SHIFT)) held &= ~wxACCEL_SHIFT;
     return held == wanted;
 }
 }  // namespace

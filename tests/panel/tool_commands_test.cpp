@@ -224,9 +224,13 @@ TEST_F(ToolCommands, OnTopGivesTheFocusBackToTheWindowThatHadIt) {
 namespace {
 // A key press as the toolkit hands it to the panel before the focused
 // control (a slider here) sees it; true when the panel kept it.
-bool pressOnPanel(CorvelFrame* panel, int code, bool ctrl = false, bool shift = false) {
+// `typed` is the character the key gives, the window system's key symbol
+// (the toolkit reports "+" typed as Shift and "=" with the key code of "=").
+bool pressOnPanel(CorvelFrame* panel, int code, bool ctrl = false, bool shift = false, int typed = 0) {
     wxKeyEvent event(wxEVT_CHAR_HOOK);
     event.m_keyCode = code;
+    event.m_uniChar = code < WXK_START ? code : WXK_NONE;
+    event.m_rawCode = typed ? typed : (code < WXK_START ? code : 0);
     event.SetControlDown(ctrl);
     event.SetShiftDown(shift);
     event.SetEventObject(panel->SliderSizeCtrl);
@@ -242,9 +246,10 @@ TEST_F(ToolCommands, MenuKeysActOnThePanelWhateverControlHasTheFocus) {
         int code;
         bool ctrl, shift;
         std::function<bool()> done;  // the command's effect is there
+        int typed = 0;
     } cases[] = {
         {"-", '-', false, false, [&] { return f_scalezRangePos == 3 && panel->ButtonTextZoom->GetLabel() == "70%"; }},
-        {"+ (typed with Shift)", '+', false, true, [&] { return f_scalezRangePos == 2; }},
+        {"+ (typed with Shift)", '=', false, true, [&] { return f_scalezRangePos == 2; }, '+'},
         {"+ (without Shift)", '+', false, false, [&] { return panel->ButtonTextZoom->GetLabel() == "150%"; }},
         {"0", '0', false, false, [&] { return f_scalezRangePos == 2; }},
         {"E", 'E', false, false, [&] { return f_eraserz.load() && !f_painterz.load(); }},
@@ -259,7 +264,7 @@ TEST_F(ToolCommands, MenuKeysActOnThePanelWhateverControlHasTheFocus) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         f_workState = WORK_IDLE;
-        EXPECT_TRUE(pressOnPanel(panel, c.code, c.ctrl, c.shift));
+        EXPECT_TRUE(pressOnPanel(panel, c.code, c.ctrl, c.shift, c.typed));
         EXPECT_TRUE(c.done());
     }
 
@@ -272,6 +277,7 @@ TEST_F(ToolCommands, MenuKeysActOnThePanelWhateverControlHasTheFocus) {
         SCOPED_TRACE(code);
         EXPECT_FALSE(pressOnPanel(panel, code, ctrl));
     }
+    EXPECT_FALSE(pressOnPanel(panel, '0', false, true, ')'));  // ")" is not "0"
     EXPECT_EQ(f_scalezRangePos.load(), 2);
     EXPECT_TRUE(f_painterz.load());
 }
