@@ -93,6 +93,13 @@ AboutDialog::AboutDialog(wxWindow* parent, wxWindowID, const wxPoint&, const wxS
     SetSizer(sizer);
     sizer->Fit(this);
     sizer->SetSizeHints(this);
+
+    // The box has no buttons for Escape to press: Escape closes it as its
+    // close box does.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers()) Close();
+        else event.Skip();
+    });
 }
 
 AboutDialog::~AboutDialog() {}

@@ -23,10 +23,16 @@ bool chooseColour(wxWindow* parent, wxColourData& data) {
     return true;
 }
 
+wxString toolkitWildcard(const wxString& wildcard) {
+    wxString w = wildcard;
+    while (w.EndsWith("|")) w.RemoveLast();
+    return w;
+}
+
 FileAnswer chooseFile(const FileRequest& request) {
     if (gHooks.file) return gHooks.file(request);
-    wxFileDialog dialog(request.parent, request.message, request.folder, request.name, request.wildcard,
-                        request.style);
+    wxFileDialog dialog(request.parent, request.message, request.folder, request.name,
+                        toolkitWildcard(request.wildcard), request.style);
     FileAnswer answer;
     if (dialog.ShowModal() == wxID_OK) answer.path = dialog.GetPath();
     answer.filterIndex = dialog.GetFilterIndex();

@@ -31,6 +31,10 @@ struct FileAnswer {
     int filterIndex = 0;  // the filter chosen when the selector closed
 };
 FileAnswer chooseFile(const FileRequest& request);
+// The wildcard as the toolkit's file selector takes it: "desc|pattern" pairs
+// joined by "|", without the closing "|" that the program's filter lists
+// carry (the toolkit stops with an assertion on it).
+wxString toolkitWildcard(const wxString& wildcard);
 
 struct Hooks {
     std::function<bool(wxWindow* parent, wxColourData& data)> colour;

@@ -89,6 +89,10 @@ ExportDialog::ExportDialog(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
     Connect(wxID_ANY, wxEVT_CLOSE_WINDOW,
             (wxObjectEventFunction)(wxEventFunction)(wxCloseEventFunction)&ExportDialog::OnCloseBox);
 
+    // Escape presses the dialog's own Cancel button (the toolkit would press
+    // OK for want of its stock cancel button, and export).
+    SetEscapeId(wxID_CANCLE);
+
     log = new Log("ExportDialog.log", gLogging);
 
     RadioButtonPNG->SetValue(true);

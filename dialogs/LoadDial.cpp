@@ -121,6 +121,10 @@ LoadDial::LoadDial(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     Connect(wxID_OK, wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(LoadDial::OnButtonOkClick));
     Connect(wxID_CANCLE, wxEVT_COMMAND_BUTTON_CLICKED, wxCommandEventHandler(LoadDial::OnButtonCancleClick));
     Connect(wxID_ANY, wxEVT_INIT_DIALOG, wxInitDialogEventHandler(LoadDial::OnInit));
+    // Escape presses the dialog's own Cancel button; without this the toolkit
+    // looks for its stock cancel button, finds none and presses OK instead,
+    // opening the picture in the path field over the artwork.
+    SetEscapeId(wxID_CANCLE);
     // The close box has no cancel button to press here; it cancels like the
     // Cancel button, so that painting is not left switched off.
     Connect(wxID_ANY, wxEVT_CLOSE_WINDOW, wxCloseEventHandler(LoadDial::OnClose));

@@ -22,7 +22,8 @@ bool tryPost(const Waiting& w) {
     int expected = WORK_IDLE;
     if (!f_workState.compare_exchange_strong(expected, WORK_POSTING, std::memory_order_acq_rel)) return false;
     if (w.storeValues) w.storeValues();
-    requestWork(w.code);
+    if (w.code == WORK_IDLE) f_workState.store(WORK_IDLE, std::memory_order_release);  // values only
+    else requestWork(w.code);
     return true;
 }
 
@@ -47,6 +48,8 @@ void postRequest(int code, std::function<void()> storeValues) {
         if (!gTimer->IsRunning()) gTimer->Start(20);
     }
 }
+
+void postValues(std::function<void()> storeValues) { postRequest(WORK_IDLE, std::move(storeValues)); }
 
 void serveRequests() {
     while (!gWaiting.empty() && tryPost(gWaiting.front())) gWaiting.pop_front();

@@ -12,6 +12,10 @@
 // Stores the request's values (storeValues, may be empty) and then the
 // request code, at once when the engine is idle, otherwise as soon as it is.
 void postRequest(int code, std::function<void()> storeValues = {});
+// Stores values for the engine's next requests in turn with the requests
+// that wait: at once when nothing waits and the engine is idle, otherwise
+// after the waiting requests have gone out. No request follows.
+void postValues(std::function<void()> storeValues);
 // Serves waiting requests while the engine is idle (the panel's idle handler
 // and a timer call it).
 void serveRequests();

@@ -536,6 +536,43 @@ void CorvelFrame::buildMenus() {
     help->Append(new wxMenuItem(help, idHelpAbout, _("About Corvel"), _("Show info about Corvel"), wxITEM_NORMAL));
     bar->Append(help, _("&Help"));
     SetMenuBar(bar);
+
+    for (size_t m = 0; m < bar->GetMenuCount(); ++m)
+        for (wxMenuItem* it : bar->GetMenu(m)->GetMenuItems())
+            if (wxAcceleratorEntry* key = it->GetAccel()) {
+                menuKeys.emplace_back(*key, it->GetId());
+                delete key;
+            }
+}
+
+namespace {
+// A key press matches a menu key when the key and Ctrl, Alt and Shift agree.
+// A menu key that is a character other than a letter ("+", "-", "[", "0") is
+// matched by the character typed, and Shift is not counted for it: it may
+// need Shift to be typed at all ("+" is Shift and "=" here, and the toolkit
+// reports that key as "="; the window system's own key symbol is "+").
+bool matchesKey(const wxAcceleratorEntry& key, const wxKeyEvent& event) {
+    const int code = key.GetKeyCode();
+    const bool character = code > 32 && code < 127 && !std::isalpha(code);
+    const int symbol = int(event.GetRawKeyCode());  // printable symbols are their characters
+    const int typed = symbol > 32 && symbol < 127 ? symbol : event.GetKeyCode();
+    if ((character ? typed : event.GetKeyCode()) != code) return false;
+    const int mask = wxACCEL_CTRL | wxACCEL_ALT | wxACCEL_SHIFT;
+    int held = (event.RawControlDown() || event.ControlDown() ? wxACCEL_CTRL : 0) |
+               (event.AltDown() ? wxACCEL_ALT : 0) | (event.ShiftDown() ? wxACCEL_SHIFT : 0);
+    const int wanted = key.GetFlags() & mask;
+    if (character && !(wanted & wxACCEL_SHIFT)) held &= ~wxACCEL_SHIFT;
+    return held == wanted;
+}
+}  // namespace
+
+void CorvelFrame::OnCharHook(wxKeyEvent& event) {
+    for (const auto& [key, id] : menuKeys)
+        if (matchesKey(key, event)) {
+            ProcessCommand(id);
+            return;
+        }
+    event.Skip();
 }
 
 // The toolkit stores every handler as a handler of the base event type.
@@ -619,6 +656,7 @@ void CorvelFrame::bindHandlers() {
     menu(idHelpAbout, &CorvelFrame::OnAbout);
     Connect(wxID_ANY, wxEVT_CLOSE_WINDOW,
             (wxObjectEventFunction)(wxEventFunction)(wxCloseEventFunction)&CorvelFrame::OnClose);
+    Bind(wxEVT_CHAR_HOOK, &CorvelFrame::OnCharHook, this);
 }
 #pragma GCC diagnostic pop
 
@@ -634,7 +672,11 @@ void CorvelFrame::ShowPanel(bool show) {
     Show(show);
     // A window mapped again is not always stacked on top by the window
     // manager; showing the panel is meant to bring it to the front.
-    if (show) Raise();
+    if (!show) return;
+    Raise();
+    // Its open dialogs (the About box among them) stay above it.
+    for (wxWindow* child : GetChildren())
+        if (child->IsTopLevel() && child->IsShown()) child->Raise();
 }
 
 void CorvelFrame::SliderSize(int n) {

@@ -5,7 +5,10 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include <wx/accel.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/colour.h>
@@ -267,6 +270,10 @@ public:
 private:
     void buildControls();
     void buildMenus();
+    // The menus' keys act on the panel whatever control has the focus: a
+    // focused slider would otherwise take "-", "+" and the like first.
+    void OnCharHook(wxKeyEvent& event);
+    std::vector<std::pair<wxAcceleratorEntry, int>> menuKeys;
     void bindHandlers();
     void fitWithinMaximum();
 

@@ -51,6 +51,11 @@ void CorvelFrame::Save() {
 void CorvelFrame::SaveDialog() {
     // Nothing more is saved once the program is ending.
     if (plat::exitRequested()) return;
+    // The options an export left are given up whatever the selector brings:
+    // a cancelled Save as leaves no transparency settings for the next save.
+    // They take their turn behind requests still waiting (an export among
+    // them), so that none of those is saved with changed options.
+    postValues([this] { OnMenuItemSaveAsDefaultSettings(); });
     const DefaultName name = defaultNameOf(gSaveAs ? readPath(f_saveFile) : readPath(f_loadFile));
     const std::vector<SaveFilter> filters = orderedSaveFilters(StringToLower(name.extension));
     std::vector<std::string> patterns;

@@ -22,6 +22,13 @@ enum : int {
     MB_CENTRE = 0x20,
     MB_ICONINFORMATION = 0x40,   // the information icon instead of the default one
 };
+// Boxes carry an icon: the one their style names, otherwise the question icon
+// for Yes/No questions and the information icon for the rest. A box is centred
+// over the window the person is working in: the canvas when it has the focus,
+// otherwise the program's active window (the panel or one of its dialogs), and
+// stays above the panel. Escape and the close box answer Cancel where there is
+// a Cancel button and OK on a box with only OK; a Yes/No question waits for
+// Yes or No.
 enum : int { ID_OK = 1, ID_CANCEL = 2, ID_YES = 6, ID_NO = 7 };
 
 // Shows a message box without a parent window and waits until it is closed.
@@ -103,7 +110,16 @@ Services currentServices();
 // with the program's packages) and trims the padding of buttons and sliders
 // (main thread, once the toolkit runs). Without the theme library it does
 // nothing.
+// Disabled buttons are drawn faded, whatever background colour they carry, so
+// that a panel button that ignores clicks also looks so.
 void compactControlStyle();
+
+// ---- the toolkit's assertions ------------------------------------------------
+// Routes the toolkit's failed assertions to standard error, as
+// 'file(line): assert "condition" failed in function(): message', and to the
+// given log line writer (may be empty), instead of the toolkit's alert box,
+// whose Stop button would end the program and lose the artwork.
+void logToolkitAssertions(std::function<void(const std::string& line)> alsoLog = {});
 
 // ---- the toolkit's main thread -------------------------------------------
 // The application object reports when its event loop runs; until then (and
@@ -144,6 +160,9 @@ WindowHandle canvasWindow();
 WindowHandle CurrentGLWindow();
 // Outer frame extents the window manager reports (0 without one).
 void FrameExtents(WindowHandle w, int& left, int& right, int& top, int& bottom);
+// A window's client area on the screen (root coordinates); false when the
+// window is gone or there is no engine display.
+bool WindowRect(WindowHandle w, int& x, int& y, int& width, int& height);
 // Marks the window's position as asked for by the user, so that the window
 // manager keeps it instead of placing the window itself.
 void KeepRequestedPosition(WindowHandle w, int x, int y);

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 
 #include <atomic>
+#include <cstdio>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -14,7 +15,13 @@
 #include <wx/app.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
 
 namespace plat {
 
@@ -39,21 +46,102 @@ int defaultAnswer(int style) {
     return ID_OK;
 }
 
-int showOnMainThread(const std::string& text, const std::string& caption, int style) {
-    long wxStyle = wxCENTRE;
+// The window a box belongs over: the canvas when the engine asks (its boxes
+// are about the canvas) or when the canvas has the window manager's focus
+// (its rectangle is returned), else the program's active window, else the
+// program's main window when it is shown.
+wxWindow* workingWindow(bool fromEngine, bool& overCanvas, wxRect& canvasRect) {
+    overCanvas = false;
+    const WindowHandle canvas = canvasWindow();
+    int x, y, w, h;
+    if (canvas && (fromEngine || ForegroundWindow() == canvas) && WindowRect(canvas, x, y, w, h)) {
+        overCanvas = true;
+        canvasRect = wxRect(x, y, w, h);
+    }
+    wxWindow* top = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    if (top && !top->IsShown()) top = nullptr;
+    if (overCanvas) return top;
+    if (wxWindow* active = wxGetActiveWindow()) {
+        wxWindow* tlw = wxGetTopLevelParent(active);
+        if (tlw && tlw->IsShown()) return tlw;
+    }
+    return top;
+}
+
+// A message box of our own: the toolkit's native box on this desktop shows
+// no icon and, without a parent, appears wherever the window manager puts a
+// new window.
+class MessageDialog : public wxDialog {
+public:
+    MessageDialog(wxWindow* parent, const wxString& text, const wxString& caption, long style)
+        : wxDialog(parent, wxID_ANY, caption, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
+          style(style) {
+        auto* top = new wxBoxSizer(wxVERTICAL);
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        const long icon = style & wxICON_MASK ? style & wxICON_MASK : (style & wxYES_NO ? wxICON_QUESTION : wxICON_INFORMATION);
+        row->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetMessageBoxIcon(icon)), 0, wxRIGHT | wxALIGN_TOP, 15);
+        auto* message = new wxStaticText(this, wxID_ANY, text);
+        message->Wrap(GetCharWidth() * 70);
+        row->Add(message, 0, wxALIGN_CENTER_VERTICAL);
+        top->Add(row, 1, wxALL, 15);
+        if (wxSizer* buttons = CreateSeparatedButtonSizer(style & (wxOK | wxCANCEL | wxYES_NO | wxNO_DEFAULT)))
+            top->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 10);
+        SetSizerAndFit(top);
+        // The buttons end the box with their own answer; Escape and the close
+        // box answer Cancel, or OK on a box that has nothing else.
+        Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { EndModal(e.GetId()); });
+        SetEscapeId(style & wxCANCEL ? wxID_CANCEL : (style & wxYES_NO ? wxID_NONE : wxID_OK));
+        // Return answers with the button that has the focus (the default one
+        // when the box opens); the program swallows Return on its way to the
+        // toolkit, which would otherwise do this itself.
+        Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+            const int key = e.GetKeyCode();
+            if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !e.HasAnyModifiers()) {
+                wxWindow* focus = wxWindow::FindFocus();
+                auto* button = dynamic_cast<wxButton*>(focus);
+                if (!button || wxGetTopLevelParent(button) != this) button = dynamic_cast<wxButton*>(GetDefaultItem());
+                if (button) {
+                    EndModal(button->GetId());
+                    return;
+                }
+            }
+            e.Skip();
+        });
+        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
+            if (this->style & wxCANCEL) EndModal(wxID_CANCEL);
+            else if (!(this->style & wxYES_NO)) EndModal(wxID_OK);
+            else if (e.CanVeto()) e.Veto();
+        });
+    }
+
+private:
+    long style;
+};
+
+int showOnMainThread(const std::string& text, const std::string& caption, int style, bool fromEngine) {
+    long wxStyle = 0;
     if ((style & MB_YESNOCANCEL) == MB_YESNOCANCEL) wxStyle |= wxYES_NO | wxCANCEL;
     else if (style & MB_YESNO) wxStyle |= wxYES_NO;
     else wxStyle |= wxOK;
     if (style & MB_NO_DEFAULT) wxStyle |= wxNO_DEFAULT;
     if (style & MB_ICONINFORMATION) wxStyle |= wxICON_INFORMATION;
+    bool overCanvas = false;
+    wxRect canvasRect;
+    wxWindow* parent = workingWindow(fromEngine, overCanvas, canvasRect);
     // Texts pass through the translation lookup; with no catalogue loaded
     // they appear as written.
-    int r = wxMessageBox(wxGetTranslation(wxString::FromUTF8(text.c_str())),
-                         wxGetTranslation(wxString::FromUTF8(caption.c_str())), wxStyle, nullptr);
-    switch (r) {
-        case wxYES: return ID_YES;
-        case wxNO: return ID_NO;
-        case wxCANCEL: return ID_CANCEL;
+    MessageDialog box(parent, wxGetTranslation(wxString::FromUTF8(text.c_str())),
+                      wxGetTranslation(wxString::FromUTF8(caption.c_str())), wxStyle);
+    if (overCanvas) {
+        const wxSize size = box.GetSize();
+        box.Move(canvasRect.x + (canvasRect.width - size.x) / 2, canvasRect.y + (canvasRect.height - size.y) / 2);
+    } else {
+        box.CentreOnParent();
+    }
+    switch (box.ShowModal()) {
+        case wxID_YES: return ID_YES;
+        case wxID_NO: return ID_NO;
+        case wxID_CANCEL: return ID_CANCEL;
         default: return ID_OK;
     }
 }
@@ -115,7 +203,10 @@ void compactControlStyle() {
         "button { padding: 0px 2px; min-height: 0px; min-width: 0px; }\n"
         "scale { padding: 0px; margin: 0px; min-height: 0px; }\n"
         "scale trough { min-height: 4px; margin: 0px 6px; }\n"
-        "scale slider { min-height: 12px; min-width: 12px; margin: -5px; }\n";
+        "scale slider { min-height: 12px; min-width: 12px; margin: -5px; }\n"
+        // The panel's buttons carry background colours of their own, which
+        // hide the theme's disabled look.
+        "button:disabled { opacity: 0.4; }\n";
     void* provider = newProvider();
     if (!load(provider, css, -1, nullptr)) return;
     add(screen(), provider, 600 /* application priority */);
@@ -152,6 +243,25 @@ void resetExitRequest() {
     gToolkitStarted = gToolkitRunning.load();
 }
 
+namespace {
+std::function<void(const std::string&)> gAssertLog;
+
+void assertionToLog(const wxString& file, int line, const wxString& func, const wxString& cond,
+                    const wxString& msg) {
+    const std::string text = std::string(file.utf8_str()) + "(" + std::to_string(line) + "): assert \"" +
+                             std::string(cond.utf8_str()) + "\" failed in " + std::string(func.utf8_str()) +
+                             "(): " + std::string(msg.utf8_str());
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+    if (gAssertLog) gAssertLog(text);
+}
+}  // namespace
+
+void logToolkitAssertions(std::function<void(const std::string& line)> alsoLog) {
+    gAssertLog = std::move(alsoLog);
+    wxSetAssertHandler(assertionToLog);
+}
+
 MessageBoxFn setMessageBoxHook(MessageBoxFn fn) {
     std::lock_guard<std::mutex> lock(gHookLock);
     MessageBoxFn old = gHook;
@@ -170,7 +280,8 @@ int MessageBox(const std::string& text, const std::string& caption, int style) {
     // posted to the main thread has run.
     auto answer = std::make_shared<int>(defaultAnswer(style));
     int fallback = *answer;
-    if (!RunOnMainThread([=] { *answer = showOnMainThread(text, caption, style); })) return fallback;
+    const bool fromEngine = !onMainThread();
+    if (!RunOnMainThread([=] { *answer = showOnMainThread(text, caption, style, fromEngine); })) return fallback;
     return *answer;
 }
 

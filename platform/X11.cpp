@@ -145,6 +145,26 @@ void FrameExtents(WindowHandle w, int& left, int& right, int& top, int& bottom) 
     bottom = (int)e[3];
 }
 
+bool WindowRect(WindowHandle w, int& x, int& y, int& width, int& height) {
+    Display* d = gDisplay.load();
+    if (!d || !w) return false;
+    xcb_connection_t* c = XGetXCBConnection(d);
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, (xcb_window_t)w), nullptr);
+    if (!g) return false;
+    xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, (xcb_window_t)w, g->root, 0, 0), nullptr);
+    const bool ok = t != nullptr;
+    if (ok) {
+        x = t->dst_x;
+        y = t->dst_y;
+        width = g->width;
+        height = g->height;
+    }
+    std::free(t);
+    std::free(g);
+    return ok;
+}
+
 void KeepRequestedPosition(WindowHandle w, int x, int y) {
     Display* d = gDisplay.load();
     if (!d || !w) return;

@@ -54,13 +54,25 @@ fail() {
     exit 1
 }
 
+# A toolkit assertion on the painter's standard error fails the test, even
+# when everything else went right: a person would have met an alert box.
+check_toolkit_asserts() {
+    [ -f "$WORK/app.err" ] || return 0
+    if grep -E 'assert .* failed in ' "$WORK/app.err" >&2; then
+        echo "FAIL: a toolkit assertion failed in the painter" >&2
+        return 1
+    fi
+}
+
 on_exit() {
     local rc=$?
     if [ "$rc" != 0 ] && [ -z "$FAILED" ]; then
         report_failure "a step failed (status $rc)${FAILED_STEP:+: $FAILED_STEP}"
     fi
     stop_all
+    check_toolkit_asserts || rc=1
     if [ "$rc" = 0 ]; then rm -rf "$WORK"; fi
+    exit "$rc"
 }
 trap on_exit EXIT
 trap 'exit 1' INT TERM

@@ -457,3 +457,73 @@ TEST(Manual, IsAPdfThatPdfinfoAccepts) {
 }
 
 }  // namespace
+
+TEST_F(FileCommands, ACancelledSaveAsLeavesNoExportOptionsForTheNextSave) {
+    // A transparent artwork was exported with straight alpha; then Save as is
+    // cancelled and the canvas's Ctrl+S saves under the name it has.
+    setPaths(true, "/pics/a.png", file("work.png"));
+    f_alphaBCG = 1;
+    f_alphaBCGsave = 0;
+    f_premultiAlpha = 1;
+    for (const char* road : {"cancelled selector", "refused overwrite"}) {
+        SCOPED_TRACE(road);
+        f_alphaBCGsave = 0;
+        f_premultiAlpha = 1;
+        if (std::string(road) == "refused overwrite") {
+            touch(file("taken.png"));
+            answerSelector(file("taken.png"));
+            boxAnswers.push_back(plat::ID_NO);
+        }
+        panel->SaveDialog();
+        EXPECT_EQ(f_workState.load(), WORK_IDLE);
+        EXPECT_EQ(f_premultiAlpha.load(), 0);
+        EXPECT_EQ(f_alphaBCGsave.load(), 1);
+    }
+
+    // An export still waiting for the engine keeps its own options: the
+    // reset takes its turn behind it.
+    f_workState = WORK_PAINTING;
+    postRequest(WORK_SAVE, [] {
+        f_alphaBCGsave = 0;
+        f_premultiAlpha = 1;
+        f_export = true;
+    });
+    panel->SaveDialog();  // cancelled
+    f_workState = WORK_IDLE;  // the stroke ended
+    serveRequests();
+    EXPECT_EQ(f_workState.load(), WORK_SAVE);
+    EXPECT_EQ(f_premultiAlpha.load(), 1);  // the export goes out as chosen
+    f_workState = WORK_IDLE;  // the export is written
+    serveRequests();
+    EXPECT_FALSE(requestsWaiting());
+    EXPECT_EQ(f_premultiAlpha.load(), 0);  // and then the options are reset
+    EXPECT_EQ(f_alphaBCGsave.load(), 1);
+    EXPECT_EQ(f_workState.load(), WORK_IDLE);
+}
+
+TEST_F(FileCommands, TheOpenDialogsFilterReachesTheFileSelectorInAFormItTakes) {
+    // The Open dialog's filter list ends in "|"; the toolkit's selector stops
+    // with an assertion on that and must be given the list without it.
+    static int failures;
+    failures = 0;
+    wxAssertHandler_t old = wxSetAssertHandler(
+        [](const wxString&, int, const wxString&, const wxString&, const wxString&) { ++failures; });
+    struct Case {
+        const char* given;
+        const char* toolkit;
+    } cases[] = {
+        {"A (*.a)|*.a|", "A (*.a)|*.a"},
+        {"A (*.a)|*.a|B (*.b)|*.b||", "A (*.a)|*.a|B (*.b)|*.b"},
+        {"A (*.a)|*.a", "A (*.a)|*.a"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(choosers::toolkitWildcard(c.given), c.toolkit) << c.given;
+
+    const wxString wildcard = choosers::toolkitWildcard(panel->loadDial->fileFilter);
+    wxArrayString descriptions, patterns;
+    EXPECT_EQ(wxParseCommonDialogsFilter(wildcard, descriptions, patterns), 6);
+    {
+        wxFileDialog selector(panel->loadDial, "Choose a file", dir.string(), "", wildcard, wxFD_OPEN);
+    }
+    wxSetAssertHandler(old);
+    EXPECT_EQ(failures, 0);
+}

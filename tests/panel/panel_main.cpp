@@ -17,6 +17,9 @@ public:
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // As in the program: a failed toolkit assertion goes to standard error
+    // (where the test runner looks for it) instead of an alert box.
+    plat::logToolkitAssertions();
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
         fprintf(stderr, "the toolkit could not start (no display?)\n");

@@ -366,3 +366,31 @@ TEST_F(PanelWithoutIcons, TheUndoButtonIsEmptyAndTheRedoButtonHasItsPicture) {
 }
 
 }  // namespace
+
+namespace {
+// The assertion sink of the test runner: restored after each use here.
+struct AssertLogScope {
+    explicit AssertLogScope(std::function<void(const std::string&)> sink) { plat::logToolkitAssertions(std::move(sink)); }
+    ~AssertLogScope() { plat::logToolkitAssertions(); }
+};
+}  // namespace
+
+TEST(ToolkitAssertions, AreWrittenDownInsteadOfShown) {
+    std::vector<std::string> logged;
+    std::string err;
+    {
+        AssertLogScope scope([&](const std::string& line) { logged.push_back(line); });
+        testing::internal::CaptureStderr();
+        wxFAIL_MSG("a test of the assertion log");
+        err = testing::internal::GetCapturedStderr();
+    }
+    // Nothing was shown (a box would stop this test until someone answered
+    // it); the line names the place and the message, in the form the test
+    // runners look for.
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(err.find(logged[0]), std::string::npos);
+    EXPECT_NE(logged[0].find("panel_window_test.cpp("), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("): assert \""), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("\" failed in TestBody(): "), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("a test of the assertion log"), std::string::npos) << logged[0];
+}

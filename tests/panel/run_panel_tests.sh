@@ -21,4 +21,13 @@ openbox > "$WORK/openbox.log" 2>&1 &
 WM_PID=$!
 for _ in $(seq 100); do wmctrl -m > /dev/null 2>&1 && break; sleep 0.1; done
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
-"$BIN" "$@"
+# Standard error is kept as well as shown: a toolkit assertion fails the run
+# even when every test passed.
+rc=0
+{ "$BIN" "$@" 2>&1 1>&3 3>&- | tee "$WORK/stderr" >&2; } 3>&1 || rc=$?
+if grep -E 'assert .* failed in ' "$WORK/stderr" > /dev/null; then
+    echo "FAIL: a toolkit assertion failed:" >&2
+    grep -E 'assert .* failed in ' "$WORK/stderr" >&2
+    exit 1
+fi
+exit "$rc"

@@ -2,7 +2,9 @@
 // zoom, full and half resolution, undo, redo, clear and the focus return.
 #include "PanelTestSupport.h"
 
+#include <functional>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -234,3 +236,64 @@ TEST_F(ToolCommands, OnTopGivesTheFocusBackToTheWindowThatHadIt) {
 }
 
 }  // namespace
+
+namespace {
+// A key press as the toolkit hands it to the panel before the focused
+// control (a slider here) sees it; true when the panel kept it.
+// `typed` is the character the key gives, the window system's key symbol
+// (the toolkit reports "+" typed as Shift and "=" with the key code of "=").
+bool pressOnPanel(CorvelFrame* panel, int code, bool ctrl = false, bool shift = false, int typed = 0) {
+    wxKeyEvent event(wxEVT_CHAR_HOOK);
+    event.m_keyCode = code;
+    event.m_uniChar = code < WXK_START ? code : WXK_NONE;
+    event.m_rawCode = typed ? typed : (code < WXK_START ? code : 0);
+    event.SetControlDown(ctrl);
+    event.SetShiftDown(shift);
+    event.SetEventObject(panel->SliderSizeCtrl);
+    panel->GetEventHandler()->ProcessEvent(event);
+    return !event.GetSkipped();
+}
+}  // namespace
+
+TEST_F(ToolCommands, MenuKeysActOnThePanelWhateverControlHasTheFocus) {
+    int grown = 0;
+    struct Case {
+        const char* key;
+        int code;
+        bool ctrl, shift;
+        std::function<bool()> done;  // the command's effect is there
+        int typed = 0;
+    } cases[] = {
+        {"-", '-', false, false, [&] { return f_scalezRangePos == 3 && panel->ButtonTextZoom->GetLabel() == "70%"; }},
+        {"+ (typed with Shift)", '=', false, true, [&] { return f_scalezRangePos == 2; }, '+'},
+        {"+ (without Shift)", '+', false, false, [&] { return panel->ButtonTextZoom->GetLabel() == "150%"; }},
+        {"0", '0', false, false, [&] { return f_scalezRangePos == 2; }},
+        {"E", 'E', false, false, [&] { return f_eraserz.load() && !f_painterz.load(); }},
+        {"Q", 'Q', false, false, [&] { return f_painterz.load() && !f_eraserz.load(); }},
+        {"]", ']', false, false, [&] { return (grown = panel->SliderSizeCtrl->GetValue()) > 100; }},
+        {"[", '[', false, false, [&] { return panel->SliderSizeCtrl->GetValue() < grown; }},
+        {"Delete", WXK_DELETE, false, false, [&] { return f_workState == WORK_CLEAR; }},
+        {"Ctrl+Z", 'Z', true, false, [&] { return f_workState == WORK_UNDO; }},
+        {"Ctrl+Shift+Z", 'Z', true, true, [&] { return f_workState == WORK_REDO; }},
+    };
+    f_scalezRangePos = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        f_workState = WORK_IDLE;
+        EXPECT_TRUE(pressOnPanel(panel, c.code, c.ctrl, c.shift, c.typed));
+        EXPECT_TRUE(c.done());
+    }
+
+    // Other keys go on to the focused control (arrows move a slider, as
+    // they should); a menu key with a modifier it does not have is no menu
+    // key.
+    f_workState = WORK_IDLE;
+    f_scalezRangePos = 2;
+    for (auto [code, ctrl] : std::vector<std::pair<int, bool>>{{'A', false}, {WXK_LEFT, false}, {'-', true}, {'Q', true}}) {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(pressOnPanel(panel, code, ctrl));
+    }
+    EXPECT_FALSE(pressOnPanel(panel, '0', false, true, ')'));  // ")" is not "0"
+    EXPECT_EQ(f_scalezRangePos.load(), 2);
+    EXPECT_TRUE(f_painterz.load());
+}

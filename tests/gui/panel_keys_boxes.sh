@@ -1,0 +1,147 @@
+#!/usr/bin/env bash
+# The panel's keys, its disabled buttons and the message boxes as a person
+# meets them: after a click on the Size slider "-" still zooms the canvas out
+# and leaves the slider where it was; with the eraser chosen the brush's
+# buttons look disabled and come back when the brush is chosen again; the save
+# question over the panel and the canvas's close question over the canvas,
+# each with its icon; the About box stays above the panel while the canvas is
+# maximised.
+source "$(dirname "$0")/lib.sh"
+export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+
+start_desktop
+start_painter
+W=$(canvas_window) || fail "no canvas window appeared"
+P=$(panel_window) || fail "no panel window appeared"
+title() { xprop -id "$W" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//'; }
+wait_title_end() {
+    for _ in $(seq 50); do
+        case "$(title)" in *" | $1") return 0 ;; esac
+        sleep 0.1
+    done
+    fail "the canvas title reads '$(title)', not ending in '$1' ($2)"
+}
+wait_title_end "100%" "at start"
+geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+    /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'; }
+read -r PX PY PW PH < <(geometry "$P")
+read -r CX CY CW CH < <(geometry "$W")
+shot() { import -window root "$WORK/$1.png"; }
+# Mean colour of a box of a screenshot as "r g b" (0..255).
+mean_rgb() { convert "$WORK/$1.png" -crop "$2" +repage -format '%[fx:int(255*mean.r)] %[fx:int(255*mean.g)] %[fx:int(255*mean.b)]\n' info:; }
+near() { local d=$(($1 - $2)); [ "${d#-}" -le "$3" ]; }
+
+# ---- "-" after a click on the Size slider ------------------------------------
+SIZE_TEXT="40x22+$((PX + 150))+$((PY + 363))"   # the value text of the Size slider
+xdotool mousemove $((PX + 82)) $((PY + 374)) click 1   # on the thumb: it stays
+shot before_key
+xdotool key minus
+wait_title_end "70%" "after - on the focused slider"
+xdotool key plus
+wait_title_end "100%" "after + on the focused slider"
+shot after_key
+convert "$WORK/before_key.png" -crop "$SIZE_TEXT" +repage "$WORK/text1.png"
+convert "$WORK/after_key.png" -crop "$SIZE_TEXT" +repage "$WORK/text2.png"
+[ "$(compare -metric AE "$WORK/text1.png" "$WORK/text2.png" null: 2>&1)" = 0 ] || fail "the Size slider moved with - and +"
+
+# ---- disabled buttons look disabled -------------------------------------------
+FILL_BOX="12x8+$((PX + 14))+$((PY + 578))"   # the left part of the Fill button, no letters
+read -r R G B < <(mean_rgb before_key "$FILL_BOX")
+near "$R" 245 12 && near "$G" 180 12 && near "$B" 110 12 || fail "the Fill button reads $R,$G,$B before the eraser"
+xdotool key e
+look=""
+for _ in $(seq 30); do
+    shot eraser
+    read -r R G B < <(mean_rgb eraser "$FILL_BOX")
+    # Faded towards the panel's grey: far from the bright chosen colour.
+    near "$R" 245 40 || { look=faded; break; }
+    sleep 0.1
+done
+[ -n "$look" ] || fail "the disabled Fill button still looks enabled ($R,$G,$B)"
+xdotool key q
+look=""
+for _ in $(seq 30); do
+    shot brush
+    read -r R G B < <(mean_rgb brush "$FILL_BOX")
+    near "$R" 245 12 && near "$G" 180 12 && near "$B" 110 12 && { look=back; break; }
+    sleep 0.1
+done
+[ -n "$look" ] || fail "the Fill button did not come back when enabled again ($R,$G,$B)"
+
+# ---- message boxes ----------------------------------------------------------------
+xdotool windowactivate --sync "$W" > /dev/null 2>&1 || true
+xdotool mousemove $((CX + CW / 2 - 100)) $((CY + CH / 2))
+sleep 0.8   # the brush gathers at the mouse
+xdotool mousedown 1
+for _ in $(seq 25); do xdotool mousemove_relative -- 8 0; sleep 0.03; done
+xdotool mouseup 1
+wait_box() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name '^Info$' 2> /dev/null | head -n1) && [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+# The box is centred over the window "x y w h" (as far as the screen lets it)
+# and shows a coloured icon left of its text.
+check_box() {
+    local box=$1 what=$2 bx by bw bh wx wy ww wh ix iy
+    read -r bx by bw bh < <(geometry "$box")
+    read -r wx wy ww wh <<< "$3"
+    near $((by + bh / 2)) $((wy + wh / 2)) 25 || fail "$what: the box's middle is at y $((by + bh / 2)), the window's at $((wy + wh / 2))"
+    if [ "$bw" -lt "$ww" ]; then
+        near $((bx + bw / 2)) $((wx + ww / 2)) 25 || fail "$what: the box's middle is at x $((bx + bw / 2)), the window's at $((wx + ww / 2))"
+    else
+        [ "$bx" -le $((wx + ww / 2)) ] && [ $((bx + bw)) -ge $((wx + ww / 2)) ] || fail "$what: the box is not over the window"
+    fi
+    shot box
+    local coloured
+    coloured=$(convert "$WORK/box.png" -crop "70x70+$bx+$by" +repage -colorspace HSL -channel G -separate \
+        -threshold 30% -format '%[fx:int(mean*w*h+0.5)]' info:)
+    [ "$coloured" -gt 40 ] || fail "$what: no icon in the box ($coloured coloured pixels)"
+}
+answer_cancel() {
+    xdotool windowactivate --sync "$1" > /dev/null 2>&1 || true
+    xdotool key Escape
+    for _ in $(seq 50); do xdotool search --onlyvisible --name '^Info$' > /dev/null 2>&1 || return 0; sleep 0.1; done
+    fail "Escape did not answer the box"
+}
+
+xdotool windowactivate --sync "$P" > /dev/null 2>&1 || true
+xdotool key ctrl+n
+BOX=$(wait_box) || fail "no save question for New"
+check_box "$BOX" "save question" "$PX $PY $PW $PH"
+answer_cancel "$BOX"
+
+wmctrl -i -c "$W"
+BOX=$(wait_box) || fail "no close question for the canvas"
+read -r CX CY CW CH < <(geometry "$W")
+check_box "$BOX" "canvas close question" "$CX $CY $CW $CH"
+answer_cancel "$BOX"
+
+# ---- the About box stays above the panel ----------------------------------------
+xdotool windowactivate --sync "$P" > /dev/null 2>&1 || true
+xdotool key --delay 150 alt+h Up Return
+ABOUT=""
+for _ in $(seq 50); do
+    ABOUT=$(wmctrl -l | awk 'NF == 3 {print $1; exit}') && [ -n "$ABOUT" ] && break
+    sleep 0.1
+done
+[ -n "$ABOUT" ] || fail "no About box"
+wmctrl -i -r "$W" -b add,maximized_vert,maximized_horz
+wmctrl -i -a "$W"
+# Above: later in the window manager's stacking list.
+above_panel() {
+    xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*#//; s/,/ /g' |
+        awk -v a="$(printf '0x%x' "$ABOUT")" -v p="$(printf '0x%x' "$P")" \
+            '{for (i = 1; i <= NF; i++) {if ($i == a) ia = i; if ($i == p) ip = i}} END {exit !(ia > ip)}'
+}
+for _ in $(seq 20); do
+    above_panel || fail "the panel came up over the About box"
+    sleep 0.1
+done
+xdotool windowactivate --sync "$ABOUT" > /dev/null 2>&1 || true
+xdotool key Escape
+kill -0 "$APP_PID" 2> /dev/null || fail "the painter ended"
+echo "panel_keys_boxes: - and + zoom over a focused slider, disabled buttons fade, boxes sit over their window with an icon, About stays above the panel"
