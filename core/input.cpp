@@ -23,6 +23,8 @@ const char* const kPanelTitle = "Corvel Painter";
 
 void corvelApp::keyPressed(int k) {
     keyModifiers = KeyGlutGetModifiers;
+    // Keys act only while nothing else is asked for; the keys that make a
+    // request claim the word themselves, as the panel may claim it meanwhile.
     if (workState() != WORK_IDLE) return;
 
     Forwarders* fw = baseApp;
@@ -58,8 +60,7 @@ void corvelApp::keyPressed(int k) {
             raiseFlag(f_setupBrushParameters);
             break;
         case 127:  // Delete
-            f_changedPicture = true;
-            requestWork(WORK_CLEAR);
+            if (claimWork(WORK_CLEAR)) f_changedPicture = true;
             break;
         case 'q':
         case 'Q':
@@ -117,11 +118,9 @@ void corvelApp::keyPressed(int k) {
         }
         case 26:  // Ctrl+Z
             if (keyModifiers == kCtrl) {
-                f_changedPicture = true;
-                requestWork(WORK_UNDO);
+                if (claimWork(WORK_UNDO)) f_changedPicture = true;
             } else if (keyModifiers == (kCtrl | kShift)) {
-                f_changedPicture = true;
-                requestWork(WORK_REDO);
+                if (claimWork(WORK_REDO)) f_changedPicture = true;
             }
             break;
         case '`':
