@@ -13,7 +13,7 @@ namespace {
 // GLUT modifier bits.
 constexpr int kShift = 1, kCtrl = 2;
 // GLUT cursor shapes.
-constexpr int kCursorArrow = 0, kCursorHand = 2;
+constexpr int kCursorArrow = 0, kCursorHand = 2, kCursorWait = 7;
 // Special keys arrive as their GLUT number plus 256.
 constexpr int kKeyF1 = 1 + 256;
 // The panel's title.
@@ -161,6 +161,20 @@ void corvelApp::keyReleased(int k) {
         default:
             break;
     }
+}
+
+void corvelApp::beginBusy() {
+    if (busyDepth++ > 0) return;
+    ofSetCursor(kCursorWait);
+    // The work that follows runs before the next frame would send it.
+    plat::FlushEngineDisplay();
+    if (baseApp) baseApp->BusyCursor(true);
+}
+
+void corvelApp::endBusy() {
+    if (busyDepth == 0 || --busyDepth > 0) return;
+    ofSetCursor(spaceDown ? kCursorHand : kCursorArrow);
+    if (baseApp) baseApp->BusyCursor(false);
 }
 
 void corvelApp::mousePressed(int, int, int button) {
