@@ -77,3 +77,4 @@ void BaseApp::HelpSelected() { forward([](PanelLink* p) { p->HelpSelected(); });
 void BaseApp::OnTop() { forward([](PanelLink* p) { p->OnTop(); }); }
 void BaseApp::Show(bool show) { forward([show](PanelLink* p) { p->ShowPanel(show); }); }
 void BaseApp::SetCloseEvent(bool close) { forward([close](PanelLink* p) { p->SetCloseEvent(close); }); }
+void BaseApp::BusyCursor(bool busy) { post([busy](PanelLink* p) { p->BusyCursor(busy); }); }

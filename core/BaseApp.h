@@ -40,6 +40,8 @@ public:
     void OnTop() override;
     void Show(bool show) override;
     void SetCloseEvent(bool close) override;
+    // Posted without waiting: the engine goes on with its work at once.
+    void BusyCursor(bool busy) override;
 
     MyOfAppGlutWindow window;
     std::atomic<corvelApp*> app{nullptr};  // set once by Entry, read by the key handlers

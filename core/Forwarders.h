@@ -21,4 +21,8 @@ public:
     virtual void OnTop() = 0;
     virtual void Show(bool show) = 0;
     virtual void SetCloseEvent(bool close) = 0;
+    // The engine works on a new, opened or saved artwork (true) or has
+    // finished (false): the panel shows a busy cursor meanwhile. Calls come
+    // in pairs; a stand-in that shows nothing may leave them alone.
+    virtual void BusyCursor(bool busy) {}
 };

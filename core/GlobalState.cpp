@@ -1,6 +1,7 @@
 #include "core/GlobalState.h"
 
 #include <algorithm>
+#include <thread>
 
 // Every variable is zero here; resetGlobalState() below gives the start values
 // during static initialisation.
@@ -90,6 +91,24 @@ std::atomic<int> f_undoMax;
 std::atomic<int> newUndoPercent;
 
 const char* gTitle = "";
+
+int holdWork(int code) {
+    int held = workState();
+    for (;;) {
+        if (held == WORK_POSTING) {
+            // The panel holds the word for a moment while it stores values.
+            std::this_thread::yield();
+            held = workState();
+            continue;
+        }
+        if (f_workState.compare_exchange_weak(held, code, std::memory_order_acq_rel)) return held;
+    }
+}
+
+void releaseWork(int code, int held) {
+    int expected = code;
+    f_workState.compare_exchange_strong(expected, held, std::memory_order_acq_rel);
+}
 
 std::string readPath(const std::string& path) {
     std::lock_guard<std::mutex> lock(gPathLock);

@@ -146,8 +146,17 @@ extern const char* gTitle;
 inline void raiseFlag(std::atomic<bool>& flag) { flag.store(true, std::memory_order_release); }
 // Take a raised flag: true when it was raised; it is clear afterwards.
 inline bool takeFlag(std::atomic<bool>& flag) { return flag.exchange(false, std::memory_order_acq_rel); }
-// Store a request code after the values it announces have been stored.
+// Store a request code after the values it announces have been stored. Only
+// the holder of the word stores this way: the panel, once it has claimed the
+// word (dialogs/Requests.h); every other writer claims with claimWork.
 inline void requestWork(int code) { f_workState.store(code, std::memory_order_release); }
+// Claim the idle word for a request (the canvas keys): only from idle, in one
+// atomic step, so that a request the panel claims at the same moment is
+// neither overwritten nor overwrites this one. False when the word was busy.
+inline bool claimWork(int code) {
+    int expected = WORK_IDLE;
+    return f_workState.compare_exchange_strong(expected, code, std::memory_order_acq_rel);
+}
 // Read the request word (acquire: values stored before the code are visible).
 inline int workState() { return f_workState.load(std::memory_order_acquire); }
 // Return the word to idle only while it still holds the served code.
@@ -155,6 +164,13 @@ inline bool finishWork(int served) {
     int expected = served;
     return f_workState.compare_exchange_strong(expected, WORK_IDLE, std::memory_order_acq_rel);
 }
+// Hold the word for work during which no request may start (the engine's
+// set-up): waits while the panel is storing a request's values, then takes
+// the word in one atomic step. Returns what the word held, for releaseWork.
+int holdWork(int code);
+// Ends holdWork: the word goes back to what it held, so that a request stored
+// before the hold is served afterwards instead of being lost.
+void releaseWork(int code, int held);
 // Start (or continue) a stroke: only from idle or painting.
 inline bool beginPainting() {
     int expected = WORK_IDLE;

@@ -21,4 +21,5 @@ public:
     virtual void OnTop() = 0;
     virtual void ShowPanel(bool show) = 0;
     virtual void SetCloseEvent(bool close) = 0;
+    virtual void BusyCursor(bool busy) = 0;      // the busy cursor on, or off again
 };

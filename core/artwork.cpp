@@ -150,6 +150,25 @@ bool writePicture(MyOfImage& img, const std::string& path, bool jpegRoad, Commen
     return plat::ReplaceFile(path, bytes.data(), bytes.size());
 }
 
+// The busy cursor for the length of a scope, whichever way it is left.
+class BusyScope {
+public:
+    explicit BusyScope(corvelApp& app) : app(app) { app.beginBusy(); }
+    ~BusyScope() { app.endBusy(); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    corvelApp& app;
+};
+
+// Tells the panel that a new or opened artwork is in place: the flag, then a
+// wake-up, so that its idle refresh runs even when no event is due.
+void announceNewArtwork() {
+    raiseFlag(f_newArtwork);
+    plat::WakeMainThread();
+}
+
 }  // namespace
 
 // The default artwork's size and background: 800 by 600, black, no alpha.
@@ -195,6 +214,7 @@ void corvelApp::setDefaultColours() {
 }
 
 void corvelApp::newArtwork() {
+    BusyScope busy(*this);
     clearMemoryLoad();
     writePath(f_loadFile, kDefaultName);
     writePath(f_saveFile, kDefaultName);
@@ -251,7 +271,7 @@ void corvelApp::newArtwork() {
     if (had) {
         setWindowName(readPath(f_loadFile));
         f_alphaBCGsave = f_alphaBCG.load();
-        raiseFlag(f_newArtwork);
+        announceNewArtwork();
     } else {
         renewArtwork();
     }
@@ -279,6 +299,7 @@ void corvelApp::renewArtwork() {
 }
 
 void corvelApp::loadArtwork() {
+    BusyScope busy(*this);
     const std::string path = readPath(f_loadFile);
 
     // The picture is decoded by a process of its own and read into a picture
@@ -419,7 +440,7 @@ void corvelApp::loadArtwork() {
         writePath(f_saveFile, path);
         writePath(f_exportFile, path);
         setWindowName(path);
-        raiseFlag(f_newArtwork);
+        announceNewArtwork();
     } else {
         pictureLoaded = false;
         loadedImage.clear();
@@ -435,45 +456,82 @@ void corvelApp::findBcgColor() {
     const int n = artworkImage.bpp / 8;
     if (p == nullptr || w <= 0 || h <= 0 || n < 3) return;
 
+    // The picture is searched as if column by column, left to right and each
+    // column top to bottom, but walked row by row, the way it lies in memory.
     if (n == 4) {
-        for (int x = 0; x < w; ++x) {
-            for (int y = 0; y < h; ++y) {
-                const unsigned char* q = p + (std::size_t(y) * w + x) * 4;
-                if (q[3] == 0) {
-                    f_bcgR = q[0];
-                    f_bcgG = q[1];
-                    f_bcgB = q[2];
-                    return;
+        // The first fully transparent pixel in column order: the leftmost
+        // one, the topmost of those. A row is searched only left of the best
+        // found so far.
+        int bestX = w, bestY = 0;
+        for (int y = 0; y < h && bestX > 0; ++y) {
+            const unsigned char* row = p + std::size_t(y) * w * 4;
+            for (int x = 0; x < bestX; ++x) {
+                if (row[x * 4 + 3] == 0) {
+                    bestX = x;
+                    bestY = y;
+                    break;
                 }
             }
+        }
+        if (bestX < w) {
+            const unsigned char* q = p + (std::size_t(bestY) * w + bestX) * 4;
+            f_bcgR = q[0];
+            f_bcgG = q[1];
+            f_bcgB = q[2];
         }
         return;
     }
 
     // The most frequent brightness class wins (the darker one on equal
-    // counts); its colour is that of the last pixel that fell into it.
-    std::vector<long long> count(256, 0);
-    std::vector<std::size_t> last(256, 0);
-    for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) {
-            const std::size_t i = std::size_t(y) * w + x;
-            const unsigned char* q = p + i * 3;
-            int v = static_cast<int>((q[0] + q[1] + q[2]) * 0.33);
-            v = clampByte(v);
-            ++count[v];
-            last[v] = i;
+    // counts); its colour is that of the last pixel that fell into it in
+    // column order: the rightmost one, the lowest of those.
+    int classOf[3 * 255 + 1];
+    for (int sum = 0; sum <= 3 * 255; ++sum) classOf[sum] = clampByte(static_cast<int>(sum * 0.33));
+    auto classAt = [&](const unsigned char* q) { return classOf[q[0] + q[1] + q[2]]; };
+    // Four counts a class, taken by turns, so that a run of pixels of one
+    // class does not wait on its own count at every pixel.
+    std::vector<std::uint64_t> counts(4 * 256, 0);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* q = p + std::size_t(y) * w * 3;
+        int x = 0;
+        for (; x + 4 <= w; x += 4, q += 12) {
+            ++counts[classAt(q)];
+            ++counts[256 + classAt(q + 3)];
+            ++counts[512 + classAt(q + 6)];
+            ++counts[768 + classAt(q + 9)];
         }
+        for (; x < w; ++x, q += 3) ++counts[classAt(q)];
     }
     int best = 0;
-    for (int v = 1; v < 256; ++v)
-        if (count[v] > count[best]) best = v;
-    const unsigned char* q = p + last[best] * 3;
+    std::uint64_t bestCount = 0;
+    for (int v = 0; v < 256; ++v) {
+        const std::uint64_t c = counts[v] + counts[256 + v] + counts[512 + v] + counts[768 + v];
+        if (c > bestCount) {
+            best = v;
+            bestCount = c;
+        }
+    }
+    // Each row from the right, only as far as the rightmost pixel of the
+    // class found so far (a lower row wins at the same column).
+    int lastX = -1, lastY = 0;
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = p + std::size_t(y) * w * 3;
+        for (int x = w - 1; x >= 0 && x >= lastX; --x) {
+            if (classAt(row + std::size_t(x) * 3) == best) {
+                lastX = x;
+                lastY = y;
+                break;
+            }
+        }
+    }
+    const unsigned char* q = p + (std::size_t(lastY) * w + std::size_t(lastX < 0 ? 0 : lastX)) * 3;
     f_bcgR = q[0];
     f_bcgG = q[1];
     f_bcgB = q[2];
 }
 
 void corvelApp::saveArtwork() {
+    BusyScope busy(*this);
     const bool exporting = f_export;
     std::string target;
     if (exporting) {

@@ -46,7 +46,9 @@ void corvelApp::setup() {
     settings->Load();
     log = new Log("corvelApp.log", gLogging);
 
-    f_workState.store(WORK_SETUP);
+    // No canvas key, stroke or request starts during set-up; a request the
+    // panel stored before the engine ran waits for its end.
+    const int heldBeforeSetup = holdWork(WORK_SETUP);
 
     ofBackground(114, 110, 106);
     ofSetFrameRate(50);
@@ -104,7 +106,7 @@ void corvelApp::setup() {
         img->update();
     }
 
-    finishWork(WORK_SETUP);
+    releaseWork(WORK_SETUP, heldBeforeSetup);
     f_maxTextureSize = ofGetMaxTextureSize();
 }
 

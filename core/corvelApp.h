@@ -81,6 +81,12 @@ public:
     // The eraser cursor's outline around the artwork point (cx, cy) for an
     // eraser of the given size: the chain of points, first to last.
     static void eraserOutline(float cx, float cy, float eraserSize, std::vector<float>& xs, std::vector<float>& ys);
+    // While the engine works on a new, opened or saved artwork: the wait
+    // cursor on the canvas and the busy cursor on the panel; the canvas
+    // cursor is restored at the end. Nested calls show it once.
+    void beginBusy();
+    void endBusy();
+    int busyDepth = 0;
     // ---- end of display and input ----
 
     // ---- members ----
@@ -200,6 +206,10 @@ public:
     // Null when the memory cannot be had.
     virtual void* allocateBuffer(std::size_t bytes);
     virtual void freeBuffer(void* p);
+    // A buffer that starts zeroed, through allocateBuffer.
+    void* allocateZeroedBuffer(std::size_t bytes);
+    bool zeroedWanted = false;  // allocateBuffer is asked for zeroed memory
+    bool zeroedGiven = false;   // and gave it
     int undoTableSize = 0;          // entries of undoBuffers; 0 while there is no table
     std::size_t undoStepBytes = 0;  // bytes of one ring step
     bool renewing = false;          // the default artwork is being made after a failure

@@ -13,7 +13,7 @@ namespace {
 // GLUT modifier bits.
 constexpr int kShift = 1, kCtrl = 2;
 // GLUT cursor shapes.
-constexpr int kCursorArrow = 0, kCursorHand = 2;
+constexpr int kCursorArrow = 0, kCursorHand = 2, kCursorWait = 7;
 // Special keys arrive as their GLUT number plus 256.
 constexpr int kKeyF1 = 1 + 256;
 // The panel's title.
@@ -23,6 +23,8 @@ const char* const kPanelTitle = "Corvel Painter";
 
 void corvelApp::keyPressed(int k) {
     keyModifiers = KeyGlutGetModifiers;
+    // Keys act only while nothing else is asked for; the keys that make a
+    // request claim the word themselves, as the panel may claim it meanwhile.
     if (workState() != WORK_IDLE) return;
 
     Forwarders* fw = baseApp;
@@ -58,8 +60,7 @@ void corvelApp::keyPressed(int k) {
             raiseFlag(f_setupBrushParameters);
             break;
         case 127:  // Delete
-            f_changedPicture = true;
-            requestWork(WORK_CLEAR);
+            if (claimWork(WORK_CLEAR)) f_changedPicture = true;
             break;
         case 'q':
         case 'Q':
@@ -117,11 +118,9 @@ void corvelApp::keyPressed(int k) {
         }
         case 26:  // Ctrl+Z
             if (keyModifiers == kCtrl) {
-                f_changedPicture = true;
-                requestWork(WORK_UNDO);
+                if (claimWork(WORK_UNDO)) f_changedPicture = true;
             } else if (keyModifiers == (kCtrl | kShift)) {
-                f_changedPicture = true;
-                requestWork(WORK_REDO);
+                if (claimWork(WORK_REDO)) f_changedPicture = true;
             }
             break;
         case '`':
@@ -162,6 +161,20 @@ void corvelApp::keyReleased(int k) {
         default:
             break;
     }
+}
+
+void corvelApp::beginBusy() {
+    if (busyDepth++ > 0) return;
+    ofSetCursor(kCursorWait);
+    // The work that follows runs before the next frame would send it.
+    plat::FlushEngineDisplay();
+    if (baseApp) baseApp->BusyCursor(true);
+}
+
+void corvelApp::endBusy() {
+    if (busyDepth == 0 || --busyDepth > 0) return;
+    ofSetCursor(spaceDown ? kCursorHand : kCursorArrow);
+    if (baseApp) baseApp->BusyCursor(false);
 }
 
 void corvelApp::mousePressed(int, int, int button) {

@@ -33,7 +33,26 @@ int ringSteps(std::int64_t w, std::int64_t h, int bytes, int usePhysMem) {
 }  // namespace
 
 void* corvelApp::allocateBuffer(std::size_t bytes) {
-    return bytes == 0 ? nullptr : std::malloc(bytes);
+    if (bytes == 0) return nullptr;
+    if (zeroedWanted) {
+        zeroedGiven = true;
+        return std::calloc(bytes, 1);
+    }
+    return std::malloc(bytes);
+}
+
+// Large zeroed blocks come as fresh pages from the system, which are zero
+// already: asking for zeroed memory spares clearing them page by page. An
+// allocator that hands out other memory (tests replace allocateBuffer) gets
+// its buffer cleared here.
+void* corvelApp::allocateZeroedBuffer(std::size_t bytes) {
+    zeroedWanted = true;
+    zeroedGiven = false;
+    void* p = allocateBuffer(bytes);
+    const bool zeroed = zeroedGiven;
+    zeroedWanted = zeroedGiven = false;
+    if (p != nullptr && !zeroed) std::memset(p, 0, bytes);
+    return p;
 }
 
 void corvelApp::freeBuffer(void* p) {
@@ -138,24 +157,21 @@ bool corvelApp::setupParameters() {
     const std::size_t pixels = static_cast<std::size_t>(artworkWidth > 0 ? artworkWidth : 0) *
                                static_cast<std::size_t>(artworkHeight > 0 ? artworkHeight : 0);
     const std::size_t accumBytes = pixels * sizeof(int);
-    accumR = static_cast<int*>(allocateBuffer(accumBytes));
+    accumR = static_cast<int*>(allocateZeroedBuffer(accumBytes));
     if (accumR == nullptr) {
         allocError = 1003;
         return false;
     }
-    accumG = static_cast<int*>(allocateBuffer(accumBytes));
+    accumG = static_cast<int*>(allocateZeroedBuffer(accumBytes));
     if (accumG == nullptr) {
         allocError = 1002;
         return false;
     }
-    accumB = static_cast<int*>(allocateBuffer(accumBytes));
+    accumB = static_cast<int*>(allocateZeroedBuffer(accumBytes));
     if (accumB == nullptr) {
         allocError = 1001;
         return false;
     }
-    std::memset(accumR, 0, accumBytes);
-    std::memset(accumG, 0, accumBytes);
-    std::memset(accumB, 0, accumBytes);
 
     setUndoMemory();
     const int n = f_undoMax;

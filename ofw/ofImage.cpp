@@ -189,6 +189,17 @@ void ofImage::clone(const ofImage& other) {
         takePixels(ofPixels());
         return;
     }
+    const ofPixels& from = other.myPixels;
+    if (myPixels.bAllocated && myPixels.width == from.width && myPixels.height == from.height &&
+        myPixels.bytesPerPixel == from.bytesPerPixel) {
+        // Pixels of the same size and kind are copied over the ones this
+        // image has: no new memory to ask for and to fault in page by page.
+        std::memcpy(myPixels.pixels.get(), from.pixels.get(), byteCount(from));
+        myPixels.imageType = from.imageType;
+        syncFields();
+        textureStale = true;
+        return;
+    }
     ofPixels copy = makePixels(other.myPixels.width, other.myPixels.height, other.myPixels.bytesPerPixel);
     if (copy.bAllocated) std::memcpy(copy.pixels.get(), other.myPixels.pixels.get(), byteCount(copy));
     takePixels(std::move(copy));

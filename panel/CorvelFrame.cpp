@@ -10,6 +10,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/settings.h>
+#include <wx/utils.h>
 
 #include "core/BaseApp.h"
 #include "core/GlobalState.h"
@@ -248,7 +249,11 @@ CorvelFrame::CorvelFrame(wxWindow* parent, wxWindowID) {
     SliderEraserOpacity->Disable();
 }
 
-CorvelFrame::~CorvelFrame() {}
+CorvelFrame::~CorvelFrame() {
+    // An artwork's work cut short by the end of the program leaves no busy
+    // cursor behind.
+    BusyCursor(false);
+}
 
 void CorvelFrame::fitWithinMaximum() {
     // The size the sizers need, but never beyond the panel's fixed maximum.
@@ -667,6 +672,13 @@ void CorvelFrame::OnQuit(wxCommandEvent&) { Close(false); }
 void CorvelFrame::OnAbout(wxCommandEvent&) { aboutDialog->ShowModal(); }
 
 void CorvelFrame::SetCloseEvent(bool close) { closeEvent = close; }
+
+void CorvelFrame::BusyCursor(bool busy) {
+    if (busy == busyCursor) return;
+    busyCursor = busy;
+    if (busy) wxBeginBusyCursor();
+    else if (wxIsBusy()) wxEndBusyCursor();
+}
 
 void CorvelFrame::ShowPanel(bool show) {
     Show(show);

@@ -56,6 +56,7 @@ public:
     void OnTop() override;
     void ShowPanel(bool show) override;
     void SetCloseEvent(bool close) override;
+    void BusyCursor(bool busy) override;
 
     // ---- construction, quit and about ----
     void OnQuit(wxCommandEvent& event);
@@ -263,6 +264,7 @@ public:
     wxWindow* focusWindow;
     BaseApp* baseApp;
     bool closeEvent;
+    bool busyCursor = false;  // the busy cursor shows while the engine works on an artwork
     bool placed = false;  // the window manager has placed the shown panel
     wxTimer placeTimer;
     void sendHomeOnce();

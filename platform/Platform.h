@@ -134,6 +134,9 @@ bool RunOnMainThread(const std::function<void()>& fn);
 // Posts fn to the main thread in call order (behind everything posted before)
 // without waiting for it. Returns false (fn not run) without a toolkit loop.
 bool PostToMainThread(const std::function<void()>& fn);
+// Wakes the main thread so that its idle handlers run soon, even when no
+// event is due (from any thread; nothing without a toolkit loop).
+void WakeMainThread();
 // Releases every thread waiting on the main thread (message boxes answer as
 // without a toolkit, RunOnMainThread returns false): called when the process
 // exit begins, so that no thread waits on a main thread that is gone.
@@ -169,6 +172,10 @@ void KeepRequestedPosition(WindowHandle w, int x, int y);
 // Takes a window out of the window manager's maximised state (nothing when it
 // is not maximised), so that the program can place and size it itself.
 void LeaveMaximised(WindowHandle w);
+// Sends what the engine's connection has buffered to the X server now (a
+// cursor change before long work, which would otherwise wait for the next
+// frame). Nothing without a connection.
+void FlushEngineDisplay();
 // Sets a window's title as UTF-8 (_NET_WM_NAME and WM_NAME) and its class.
 void SetWindowTitle(WindowHandle w, const std::string& title);
 // Records X errors raised on the engine's display instead of passing them to

@@ -218,6 +218,10 @@ bool PostToMainThread(const std::function<void()>& fn) {
     return true;
 }
 
+void WakeMainThread() {
+    if (toolkitRunning() && wxTheApp) wxWakeUpIdle();
+}
+
 bool requestToolkitExit(int code) {
     // Once the toolkit has started, the exit always takes its road, even
     // while the waits are already cancelled.

@@ -87,6 +87,10 @@ void installX11ErrorFilter() {
 
 long x11ErrorCount() { return gErrors.load(); }
 
+void FlushEngineDisplay() {
+    if (Display* d = gDisplay.load()) XFlush(d);
+}
+
 WindowHandle ForegroundWindow() {
     if (auto f = currentServices().foregroundWindow) return f();
     Display* d = gDisplay.load();

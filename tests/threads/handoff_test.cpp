@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "core/GlobalState.h"
+#include "core/corvelApp.h"
+#include "dialogs/Requests.h"
 
 namespace {
 
@@ -121,6 +126,78 @@ TEST_F(HandoffTest, StrokesAndRequestsRacingLoseNothing) {
     stop = true;
     engine.join();
     EXPECT_EQ(undos.load(), kRequests);
+}
+
+// The engine's own writers of the request word race the panel's requests
+// (dialogs/Requests.h, which waits for idle and claims the word): nothing
+// either side stores may be lost or overwritten.
+TEST_F(HandoffTest, EngineWritersAndPanelRequestsRacingLoseNothing) {
+    struct Writer {
+        const char* what;
+        std::function<int(corvelApp&)> write;  // the code it stored, or WORK_IDLE when it stored none
+    };
+    auto key = [](int k, int modifiers, int code) {
+        return [k, modifiers, code](corvelApp& app) {
+            corvelApp::KeyGlutGetModifiers = modifiers;
+            f_changedPicture = false;
+            app.keyPressed(k);
+            // A key that made its request marks the picture changed.
+            return f_changedPicture ? code : int(WORK_IDLE);
+        };
+    };
+    const Writer writers[] = {
+        {"Delete", key(127, 0, WORK_CLEAR)},
+        {"Ctrl+Z", key(26, 2, WORK_UNDO)},
+        {"Ctrl+Shift+Z", key(26, 3, WORK_REDO)},
+        {"set-up's hold", [](corvelApp&) {
+             const int held = holdWork(WORK_SETUP);
+             const bool holds = workState() == WORK_SETUP;
+             releaseWork(WORK_SETUP, held);
+             return holds ? int(WORK_IDLE) : -1;  // -1: the hold did not hold the word
+         }},
+    };
+    const int panelCodes[] = {WORK_NEW, WORK_LOAD, WORK_SAVE, WORK_CLEAR_FORCED};
+    constexpr int kRequests = 4000;
+
+    auto app = std::make_unique<corvelApp>();
+    std::atomic<bool> stop{false};
+    std::map<int, int> stored, served;  // engine thread only until joined
+    std::thread engine([&] {
+        auto serve = [&] {
+            const int w = workState();
+            if (w == WORK_IDLE || w == WORK_POSTING) return;
+            ++served[w];
+            finishWork(w);
+        };
+        for (size_t i = 0; !stop; ++i) {
+            serve();
+            const int code = writers[i % 4].write(*app);
+            if (code != WORK_IDLE) ++stored[code];
+        }
+        serve();
+    });
+    std::map<int, int> posted;
+    for (int i = 0; i < kRequests; ++i) {
+        const int code = panelCodes[i % 4];
+        postRequest(code);
+        ++posted[code];
+        while (requestsWaiting()) {
+            std::this_thread::yield();
+            serveRequests();
+        }
+    }
+    stop = true;
+    engine.join();  // the engine serves what the word still holds before it ends
+
+    EXPECT_EQ(workState(), WORK_IDLE);
+    EXPECT_EQ(stored.count(-1), 0u) << "set-up's hold did not hold the word";
+    for (int code : panelCodes) EXPECT_EQ(served[code], posted[code]) << "panel request " << code;
+    for (int i = 0; i < 3; ++i) {
+        const int code = i == 0 ? WORK_CLEAR : i == 1 ? WORK_UNDO : WORK_REDO;
+        EXPECT_EQ(served[code], stored[code]) << writers[i].what;
+        EXPECT_GT(stored[code], 0) << writers[i].what << " never got the word";
+    }
+    corvelApp::KeyGlutGetModifiers = 1;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // with their background colour, the size checks, the canvas title and the
 // fallbacks when memory runs out.
 #include <filesystem>
+#include <functional>
 
 #include "core/files/MetadataHandler.h"
 #include "undo_artwork_support.h"
@@ -330,6 +331,53 @@ TEST_F(ArtworkTest, BackgroundEstimate) {
         f_bcgR_choose = 7;
         f_bcgG_choose = 8;
         f_bcgB_choose = 9;
+        open(file);
+        EXPECT_EQ(background(), c.expected);
+    }
+}
+
+// The same rule on a picture large enough that reading it column by column
+// and reading it row by row part: which pixel comes first or last depends
+// on the order.
+TEST_F(ArtworkTest, BackgroundEstimateReadsThePictureInColumnOrder) {
+    using Colour = std::vector<int>;
+    const Colour dark{30, 30, 31}, white{255, 255, 255}, a{31, 30, 30}, b{30, 31, 30};
+    struct Case {
+        const char* what;
+        int channels;
+        std::function<Colour(int x, int y)> pixel;
+        Colour expected;
+    } cases[] = {
+        // The class of (30, 30, 31) wins; its pixels fill the columns left
+        // of 40, and column 40 holds one or two more of other colours.
+        {"the rightmost pixel of the class, however high", 3,
+         [&](int x, int y) { return x < 40 ? dark : x == 40 && y == 0 ? a : white; }, a},
+        {"the lowest of the rightmost", 3,
+         [&](int x, int y) { return x < 40 ? dark : x == 40 && y == 5 ? a : x == 40 && y == 30 ? b : white; }, b},
+        {"the leftmost transparent pixel, however low", 4,
+         [](int x, int y) {
+             return x == 40 && y == 0 ? Colour{1, 1, 1, 0} : x == 10 && y == 47 ? Colour{2, 2, 2, 0} : Colour{50, 60, 70, 255};
+         },
+         {2, 2, 2}},
+        {"the topmost of the leftmost", 4,
+         [](int x, int y) {
+             return x == 10 && y == 30 ? Colour{3, 3, 3, 0} : x == 10 && y == 5 ? Colour{4, 4, 4, 0} : Colour{50, 60, 70, 255};
+         },
+         {4, 4, 4}},
+    };
+    constexpr int W = 64, H = 48;
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ofImage img;
+        img.allocate(W, H, c.channels == 3 ? OF_IMAGE_COLOR : OF_IMAGE_COLOR_ALPHA);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const Colour v = c.pixel(x, y);
+                for (int ch = 0; ch < c.channels; ++ch) img.getPixels()[(y * W + x) * c.channels + ch] = v[ch];
+            }
+        const std::string file = path("order" + std::to_string(k++) + ".tga");
+        ASSERT_TRUE(img.saveImage(file));
         open(file);
         EXPECT_EQ(background(), c.expected);
     }

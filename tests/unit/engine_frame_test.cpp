@@ -225,4 +225,24 @@ TEST_F(EngineFrameTest, SetupGivesTheStartValues) {
     delete app->settings;  // the engine keeps its handler for the whole run
 }
 
+TEST_F(EngineFrameTest, RequestStoredBeforeSetupIsServedAfterIt) {
+    // The panel is up before the engine: a request made then waits for the
+    // end of set-up, even one of the kind set-up itself serves (new).
+    for (int code : {WORK_CLEAR, WORK_NEW, WORK_SAVE}) {
+        SCOPED_TRACE(code);
+        app = std::make_unique<RecordingApp>();
+        requestWork(code);
+        int stateDuringSetup = -1;
+        app->during = [&](const std::string& s) {
+            if (s == "strings") stateDuringSetup = workState();
+        };
+        app->setup();
+        EXPECT_EQ(stateDuringSetup, WORK_SETUP);
+        EXPECT_EQ(workState(), code);
+        app->exit();
+        delete app->settings;
+        f_workState = WORK_IDLE;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# A person opens pictures whose comments name their background colours, a
+# light one and a dark one by turns, and then touches nothing: each time the
+# panel's background swatch and its Lighten/Darken choice follow within a
+# second, with no further mouse move or key press to wake the panel.
+source "$(dirname "$0")/lib.sh"
+
+export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+
+PICS="$WORK/pics"
+mkdir -p "$PICS"
+convert -size 160x120 'xc:rgb(250,200,40)' -set Comment 'bRGB 250 200 40' "$PICS/light.png"
+convert -size 160x120 'xc:rgb(20,40,90)' -set Comment 'bRGB 20 40 90' "$PICS/dark.png"
+
+start_desktop
+start_painter
+C=$(canvas_window) || fail "no canvas window appeared"
+P=$(panel_window) || fail "no panel window appeared"
+
+title() { xprop -id "$C" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//'; }
+# Waits up to 10 s for the canvas title to match a pattern (grep -E).
+wait_title() {
+    for _ in $(seq 100); do title | grep -qE "$1" && return 0; sleep 0.1; done
+    return 1
+}
+# Waits up to 5 s for a shown window with exactly this name; prints its id.
+wait_window() {
+    local id
+    for _ in $(seq 50); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.2; }
+# The panel's background swatch, Lighten and Darken buttons: "r,g,b r,g,b r,g,b".
+panel_state() {
+    import -window "$P" "$WORK/panel.png" 2>/dev/null || return 1
+    local at
+    for at in "+38+94" "+75+84" "+135+84"; do
+        convert "$WORK/panel.png" -crop "1x1$at" -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)] ' info:
+    done
+}
+
+wait_title '^corvelArtwork.png \| 800x600 pixels' || fail "start-up title '$(title)'"
+
+CHOSEN="245,180,110" OTHER="240,240,240"
+for round in 1 2 3 4 5 6; do
+    if [ $((round % 2)) = 1 ]; then
+        NAME=light.png WANT="250,200,40 $OTHER $CHOSEN"   # light: Darken
+    else
+        NAME=dark.png WANT="20,40,90 $CHOSEN $OTHER"      # dark: Lighten
+    fi
+    xdotool windowactivate --sync "$C"
+    sleep 0.3
+    xdotool key ctrl+o
+    D=$(wait_window Open) || fail "round $round: Ctrl+O showed no Open dialog"
+    click_in "$D" 239 74
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$PICS/$NAME"
+    sleep 0.2
+    # OK, and from here on nothing is touched.
+    click_in "$D" 181 151
+    wait_title "^$NAME \\| 160x120 pixels" || fail "round $round: title after Open '$(title)'"
+    STATE=""
+    for _ in $(seq 10); do
+        STATE=$(panel_state | sed 's/ $//')
+        [ "$STATE" = "$WANT" ] && break
+        sleep 0.1
+    done
+    [ "$STATE" = "$WANT" ] ||
+        fail "round $round: a second after $NAME opened the panel shows swatch, Lighten, Darken '$STATE', expected '$WANT'"
+done
+
+kill -0 "$APP_PID" 2>/dev/null || fail "the painter ended"
+echo "open_refresh: the panel followed 6 opened pictures by itself"
