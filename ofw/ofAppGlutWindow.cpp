@@ -178,7 +178,11 @@ void ofAppGlutWindow::setWindowPosition(int x, int y) {
     // state first.
     plat::LeaveMaximised(xwindow);
     plat::KeepRequestedPosition(xwindow, x, y);
-    glutPositionWindow(x, y);
+    // Sent now rather than through the GLUT library, which would send it with
+    // the next frame's events: a docking move decided on where the window
+    // stood would then be served after the user had moved the window on, and
+    // would pull it back.
+    plat::MoveWindow(xwindow, x, y);
 }
 
 void ofAppGlutWindow::setWindowShape(int w, int h) {

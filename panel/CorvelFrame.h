@@ -74,6 +74,7 @@ public:
     int dockingX(int outerX) const;
     int dockingY(int outerY) const;
     void moveToPanelPosition(int x, int y);
+    wxPoint outerOf(int x, int y) const;  // the outer position of a docking position
 
     // ---- brush controls ----
     void OnSliderSizeCmdScrollChanged(wxScrollEvent& event);
@@ -267,7 +268,14 @@ public:
     bool busyCursor = false;  // the busy cursor shows while the engine works on an artwork
     bool placed = false;  // the window manager has placed the shown panel
     wxTimer placeTimer;
+    bool placeTimerBound = false;
     void sendHomeOnce();
+    // The last docking move carried out, until the window manager has
+    // answered it (it reports another place, or the panel is seen where it
+    // was asked to go).
+    bool answerDue = false;
+    wxPoint askedFor;
+    bool ownMove = false;  // inside the panel's own docking move
 
 private:
     void buildControls();

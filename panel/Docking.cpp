@@ -21,7 +21,9 @@ constexpr int kOuterWidth = 194;
 int CorvelFrame::dockingX(int outerX) const { return outerX + kOuterWidth - 198; }
 int CorvelFrame::dockingY(int outerY) const { return outerY + 19; }
 
-void CorvelFrame::moveToPanelPosition(int x, int y) { Move(x + 201 - kOuterWidth, y + 30); }
+void CorvelFrame::moveToPanelPosition(int x, int y) { Move(outerOf(x, y)); }
+
+wxPoint CorvelFrame::outerOf(int x, int y) const { return wxPoint(x + 201 - kOuterWidth, y + 30); }
 
 // The window manager places a new window itself and reports where; the
 // panel then goes home. Its report may come before or after the panel counts
@@ -36,13 +38,30 @@ void CorvelFrame::sendHomeOnce() {
 }
 
 void CorvelFrame::OnMove(wxMoveEvent& event) {
+    const wxPoint at = event.GetPosition();
     if (!placed && IsShown()) {
-        gGuiPositionX = dockingX(event.GetPosition().x);
-        gGuiPositionY = dockingY(event.GetPosition().y);
-        sendHomeOnce();
+        gGuiPositionX = dockingX(at.x);
+        gGuiPositionY = dockingY(at.y);
+        // A report that comes before the window manager has put the panel on
+        // the screen is not its placement: the panel would be placed after
+        // going home. The wait after the first idle moment covers that case.
+        if (plat::ShownOnScreen(GetHandle())) sendHomeOnce();
         return;
     }
-    dockingMove(dockingX(event.GetPosition().x), dockingY(event.GetPosition().y));
+    if (ownMove) {
+        // The report of the panel's own move, carrying the place asked for.
+        dockingMove(dockingX(at.x), dockingY(at.y));
+        return;
+    }
+    // The window manager's report. After a docking move it is the answer to
+    // it: a place other than the one asked for, from which the rules would
+    // ask for that same place again, is where this desktop keeps the panel
+    // (a top bar reserving the first rows, for example); the panel stays
+    // there instead of asking again at every idle moment.
+    const bool answer = answerDue;
+    answerDue = false;
+    dockingMove(dockingX(at.x), dockingY(at.y));
+    if (answer && bMove && outerOf(moveTo[0], moveTo[1]) == askedFor) bMove = false;
 }
 
 void CorvelFrame::dockingMove(int x, int y) {
@@ -69,22 +88,42 @@ void CorvelFrame::dockingMove(int x, int y) {
 void CorvelFrame::OnIdle(wxIdleEvent&) {
     plat::Sleep(10);
     if (!placed && IsShown() && !placeTimer.IsRunning()) {
-        const int id = wxWindow::NewControlId();
-        placeTimer.SetOwner(this, id);
-        Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            sendHomeOnce();
-            idleWork();
-        }, id);
+        if (!placeTimerBound) {
+            const int id = wxWindow::NewControlId();
+            placeTimer.SetOwner(this, id);
+            Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+                // Not on the screen yet (a slow window manager): the idle
+                // moment after it maps the panel starts the wait again.
+                if (!plat::ShownOnScreen(GetHandle())) return;
+                sendHomeOnce();
+                idleWork();
+            }, id);
+            placeTimerBound = true;
+        }
         placeTimer.StartOnce(300);
     }
     idleWork();
 }
 
 void CorvelFrame::idleWork() {
+    // A docking move carried out as asked raises no report (the toolkit
+    // already counts the panel there): seeing the panel there ends the wait
+    // for the window manager's answer.
+    if (answerDue) {
+        int x = 0, y = 0;
+        if (!plat::FramePosition(GetHandle(), x, y) || wxPoint(x, y) == askedFor) answerDue = false;
+    }
     if (bMove) {
         // The move reports itself at once; clearing the flag afterwards drops
         // the request that report raises for the place the panel now holds.
-        moveToPanelPosition(moveTo[0], moveTo[1]);
+        const wxPoint to = outerOf(moveTo[0], moveTo[1]);
+        if (GetPosition() != to) {
+            askedFor = to;
+            answerDue = true;
+        }
+        ownMove = true;
+        Move(to);
+        ownMove = false;
         bMove = false;
     }
     if (takeFlag(f_newArtwork)) {

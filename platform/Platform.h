@@ -113,6 +113,14 @@ Services currentServices();
 // Disabled buttons are drawn faded, whatever background colour they carry, so
 // that a panel button that ignores clicks also looks so.
 void compactControlStyle();
+// Whether the window manager has put a shown toolkit window on the screen
+// (the native widget of a top-level window; the toolkit counts a window as
+// shown as soon as it asks for it). True without the theme library.
+bool ShownOnScreen(void* nativeWidget);
+// Where a toolkit top-level window's outer frame stands on the screen now, as
+// the display server has it (the toolkit's own figure follows the program's
+// requests). False when it cannot be told.
+bool FramePosition(void* nativeWidget, int& x, int& y);
 
 // ---- the toolkit's assertions ------------------------------------------------
 // Routes the toolkit's failed assertions to standard error, as
@@ -169,6 +177,10 @@ bool WindowRect(WindowHandle w, int& x, int& y, int& width, int& height);
 // Marks the window's position as asked for by the user, so that the window
 // manager keeps it instead of placing the window itself.
 void KeepRequestedPosition(WindowHandle w, int x, int y);
+// Asks the window manager at once to put the window's outer frame at (x, y).
+// The request goes out before the call returns, so a move made after it (the
+// user dragging the window on) is served after it and wins.
+void MoveWindow(WindowHandle w, int x, int y);
 // Takes a window out of the window manager's maximised state (nothing when it
 // is not maximised), so that the program can place and size it itself.
 void LeaveMaximised(WindowHandle w);

@@ -212,6 +212,26 @@ void compactControlStyle() {
     add(screen(), provider, 600 /* application priority */);
 }
 
+bool ShownOnScreen(void* nativeWidget) {
+    using WindowFn = void* (*)(void*);
+    using StateFn = unsigned (*)(void*);
+    auto window = (WindowFn)dlsym(RTLD_DEFAULT, "gtk_widget_get_window");
+    auto state = (StateFn)dlsym(RTLD_DEFAULT, "gdk_window_get_state");
+    if (!window || !state || !nativeWidget) return true;
+    void* w = window(nativeWidget);
+    // Withdrawn until the display server reports the window mapped.
+    constexpr unsigned kWithdrawn = 1u << 0;
+    return w && !(state(w) & kWithdrawn);
+}
+
+bool FramePosition(void* nativeWidget, int& x, int& y) {
+    using PositionFn = void (*)(void*, int*, int*);
+    auto position = (PositionFn)dlsym(RTLD_DEFAULT, "gtk_window_get_position");
+    if (!position || !nativeWidget) return false;
+    position(nativeWidget, &x, &y);
+    return true;
+}
+
 bool PostToMainThread(const std::function<void()>& fn) {
     if (!toolkitRunning() || !wxTheApp) return false;
     wxTheApp->CallAfter([fn] { fn(); });

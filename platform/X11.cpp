@@ -183,6 +183,13 @@ void KeepRequestedPosition(WindowHandle w, int x, int y) {
     XFlush(d);
 }
 
+void MoveWindow(WindowHandle w, int x, int y) {
+    Display* d = gDisplay.load();
+    if (!d || !w) return;
+    XMoveWindow(d, w, x, y);
+    XFlush(d);
+}
+
 void LeaveMaximised(WindowHandle w) {
     Display* d = gDisplay.load();
     if (!d || !w) return;

@@ -1,70 +1,118 @@
 #!/usr/bin/env bash
 # The tool panel as a person sees it: it comes up at home, flush left of the
 # canvas, titled "Corvel Painter" at its fixed size; dropped near home or near
-# the canvas it snaps into place, dropped elsewhere it stays; clicking the
-# canvas while another window was in front brings the panel up as well; and
-# without its undo picture it still opens.
+# the canvas it snaps into place, dropped elsewhere it stays; a canvas moved
+# away stays where it was put; clicking the canvas while another window was
+# in front brings the panel up as well; and without its undo picture it still
+# opens.
+#
+# Every step waits for what it relies on (a window mapped, a window at its
+# place) up to a deadline, and a missed deadline fails at once with the
+# reason.
 source "$(dirname "$0")/lib.sh"
+
+OTHER_PID=""
+end_other() { [ -n "$OTHER_PID" ] && kill "$OTHER_PID" 2>/dev/null || true; }
+
+# Runs the command until it succeeds or the deadline (seconds) has passed.
+await() {
+    local secs=$1
+    shift
+    local end=$((SECONDS + secs))
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.1
+    done
+}
+
+# Outer frame position of a window, "x y", with two queries.
+outer_position() {
+    local ax ay l t
+    read -r ax ay < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}')
+    read -r l _ t _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+    local v
+    for v in "$ax" "$ay" "$l" "$t"; do [[ $v =~ ^-?[0-9]+$ ]] || { echo "unknown"; return; }; done
+    echo "$((ax - l)) $((ay - t))"
+}
+# Whether the window stands at "x y"; sets AT to where it stands.
+at() { AT=$(outer_position "$1"); [ "$AT" = "$2" ]; }
+# Waits for a window to stand at "x y", or fails with the message.
+expect_at() {
+    await 20 at "$1" "$2" || { end_other; fail "$3 is at ${AT/ /,}, expected ${2/ /,}"; }
+}
+
+# The window manager moves a window as a drag would.
+move_window() { wmctrl -i -r "$1" -e "0,$2,$3,-1,-1"; }
 
 start_desktop
 start_painter
 C=$(canvas_window) || fail "no canvas window appeared"
 P=$(panel_window) || fail "no panel window appeared"
-wait_position "$P" "7 28" || fail "panel at $X,$Y, expected home at 7,28"
-read -r PX PY PW PH < <(frame_geometry "$P")
-read -r CX CY CW CH < <(frame_geometry "$C")
-[ "$CX $CY" = "201 28" ] || fail "canvas at $CX,$CY, expected 201,28"
+expect_at "$P" "7 28" "the panel at start"
+expect_at "$C" "201 28" "the canvas at start"
+read -r PX _ PW _ < <(frame_geometry "$P")
 # Outer width: the client area and the window manager's one-pixel borders.
-[ $((PX + PW + 2)) = "$CX" ] || fail "panel ends at $((PX + PW + 2)), the canvas starts at $CX"
+[ $((PX + PW + 2)) = 201 ] || fail "panel ends at $((PX + PW + 2)), the canvas starts at 201"
 [ "$PW" = 192 ] || fail "panel client width $PW, expected 192 (194 with its frame)"
 [ "$(xdotool getwindowname "$P")" = "Corvel Painter" ] || fail "panel title $(xdotool getwindowname "$P")"
-xprop -id "$P" _NET_WM_STATE | grep -q SKIP_TASKBAR || fail "the panel has a taskbar entry"
-import -window root "$WORK/start.png"
+skips_taskbar() { xprop -id "$P" _NET_WM_STATE | grep -q SKIP_TASKBAR; }
+await 20 skips_taskbar || fail "the panel has a taskbar entry"
 
-# Drops: the window manager moves the panel as a drag would.
-drop() { wmctrl -i -r "$P" -e "0,$1,$2,-1,-1"; }
-drop 500 400
-sleep 1
-read -r X Y _ _ < <(frame_geometry "$P")
-[ "$X $Y" = "500 400" ] || fail "panel dropped at 500,400 moved to $X,$Y"
-drop 15 40
-wait_position "$P" "7 28" || fail "panel dropped near home is at $X,$Y, expected 7,28"
-# Beside the canvas, moved away first.
-wmctrl -i -r "$C" -e "0,600,300,-1,-1"
-wait_position "$C" "600 300" || fail "canvas at $X,$Y after a move to 600,300"
-sleep 0.5
-drop 390 290
-wait_position "$P" "406 299" || fail "panel dropped near the canvas is at $X,$Y, expected 406,299 beside it"
+# Dropped away from both places, the panel stays. The canvas, moved near it,
+# snaps beside it: by then the panel has handled its drop (the canvas learns
+# the panel's place from it), and a snap of its own would have shown.
+move_window "$P" 500 400
+expect_at "$P" "500 400" "the panel dropped at 500,400"
+move_window "$C" 700 400
+expect_at "$C" "694 400" "the canvas dropped near the panel at 500,400"
+at "$P" "500 400" || fail "the panel dropped at 500,400 moved on to ${AT/ /,}"
+
+# Dropped near home, it goes home.
+move_window "$P" 15 40
+expect_at "$P" "7 28" "the panel dropped near home"
+# A canvas moved away stays there (no earlier docking move pulls it back).
+move_window "$C" 600 300
+expect_at "$C" "600 300" "the canvas after a move to 600,300"
+# Dropped near the canvas, the panel goes beside it.
+move_window "$P" 390 290
+expect_at "$P" "406 299" "the panel dropped near the canvas"
+at "$C" "600 300" || fail "the canvas moved to ${AT/ /,} when the panel docked beside it"
 
 # Another window in front, then a click on the canvas: both come up.
-xterm_like() { xmessage -geometry 500x400+150+150 "in front" > /dev/null 2>&1 & echo $!; }
 if command -v xmessage > /dev/null; then
-    OTHER_PID=$(xterm_like)
-    sleep 1
-    OTHER=$(xdotool search --sync --name '^xmessage$' | head -n1)
-    xdotool windowactivate --sync "$OTHER" > /dev/null 2>&1 || true
-    sleep 0.5
+    xmessage -geometry 500x400+150+150 "in front" > /dev/null 2>&1 &
+    OTHER_PID=$!
+    other_window() { OTHER=$(xdotool search --name '^xmessage$' 2>/dev/null | head -n1); [ -n "$OTHER" ]; }
+    await 20 other_window || { end_other; fail "the other window did not appear"; }
+    active() { [ $(($(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //'))) = $(($1)) ]; }
+    other_in_front() { xdotool windowactivate "$OTHER" > /dev/null 2>&1; active "$OTHER"; }
+    await 20 other_in_front || { end_other; fail "the other window did not come to the front"; }
     # On the canvas's title bar: a click on the artwork would paint.
     xdotool mousemove 1000 310 click 1
-    sleep 1.5
-    # The panel is stacked above the other window again.
-    STACK=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
-    pos() { local i=0; for w in $STACK; do [ $((w)) = $(($1)) ] && echo $i; i=$((i + 1)); done; }
-    [ "$(pos "$P")" -gt "$(pos "$OTHER")" ] || fail "the panel stayed behind the other window"
-    [ "$(pos "$C")" -gt "$(pos "$OTHER")" ] || fail "the canvas stayed behind the other window"
-    kill "$OTHER_PID" 2>/dev/null || true
+    stack_position() {
+        local i=0 w
+        for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'); do
+            [ $((w)) = $(($1)) ] && echo "$i"
+            i=$((i + 1))
+        done
+    }
+    above_other() { [ "$(stack_position "$1")" -gt "$(stack_position "$OTHER")" ]; }
+    await 20 above_other "$C" || { end_other; fail "the canvas stayed behind the other window"; }
+    await 20 above_other "$P" || { end_other; fail "the panel stayed behind the other window"; }
+    end_other
 fi
 
 wmctrl -i -c "$C"
-wait_exit 10
+wait_exit 30
 [ "$RC" = 0 ] || fail "exit code $RC after closing an unchanged picture"
 
-# Without the undo picture the panel still opens.
+# Without the undo picture the panel still opens, and the program runs on to
+# open its canvas.
 rm -rf "$WORK/run" && mkdir -p "$WORK/run/data"
 cp "$SRC_DIR/data/redo.ico" "$WORK/run/data/"
-(cd "$WORK/run" && exec env GSETTINGS_BACKEND=memory "$CORVEL_BIN" > "$WORK/app.out" 2> "$WORK/app.err") &
+(cd "$WORK/run" && exec env GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 "$CORVEL_BIN" > "$WORK/app.out" 2> "$WORK/app.err") &
 APP_PID=$!
 P=$(panel_window) || fail "no panel without its undo picture"
-sleep 1
+C=$(canvas_window) || fail "no canvas without the undo picture"
 kill -0 "$APP_PID" 2>/dev/null || fail "the painter ended without its undo picture"
 echo "panel_window: home beside the canvas, snaps home and beside the canvas, comes up with the canvas"

@@ -283,6 +283,50 @@ TEST_F(Panel, IdleCarriesOutAPendingMoveOnce) {
     EXPECT_EQ(panel->GetPosition(), wxPoint(300, 300));
 }
 
+// A desktop whose top bar reserves the first rows puts the panel below it
+// whatever it asks for: the panel stays where it is put instead of asking for
+// the same move at every idle moment; a later drop near home still snaps.
+TEST_F(Panel, ThePanelStaysWhereTheWindowManagerPutsItInsteadOfAskingAgain) {
+    gBasePositionX = 900;
+    gBasePositionY = 600;
+    auto report = [&](int x, int y) {
+        wxMoveEvent event(wxPoint(x, y));
+        panel->OnMove(event);
+    };
+    panel->Move(300, 300);
+    report(300, 300);
+    ASSERT_FALSE(bMove.load());
+
+    report(15, 40);  // dropped near home
+    ASSERT_TRUE(bMove.load());
+    panel->idleWork();
+    EXPECT_EQ(panel->GetPosition(), wxPoint(7, 28));
+    report(7, 40);  // the window manager's answer: below the top bar
+    EXPECT_FALSE(bMove.load());
+    EXPECT_EQ(gGuiPositionX.load(), panel->dockingX(7));
+    EXPECT_EQ(gGuiPositionY.load(), panel->dockingY(40));
+
+    report(15, 45);  // dropped near home again: it asks once more
+    EXPECT_TRUE(bMove.load());
+}
+
+// A docking move carried out as asked raises no report; a later drop that
+// would ask for the same place is the user's and snaps.
+TEST_F(Panel, ADropAfterADockingMoveCarriedOutAsAskedStillSnaps) {
+    gBasePositionX = 900;
+    gBasePositionY = 600;
+    panel->Move(300, 300);
+    moveTo[0] = 0;
+    moveTo[1] = -2;
+    bMove = true;
+    panel->idleWork();
+    ASSERT_EQ(panel->GetPosition(), wxPoint(7, 28));
+    panel->idleWork();  // the panel stands where it was asked to go
+    wxMoveEvent drop(wxPoint(15, 40));
+    panel->OnMove(drop);
+    EXPECT_TRUE(bMove.load());
+}
+
 TEST_F(Panel, IdleRefreshAfterANewArtwork) {
     struct Case {
         int preset;
