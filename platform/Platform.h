@@ -24,14 +24,15 @@ enum : int {
 };
 // Boxes carry an icon: the one their style names, otherwise the question icon
 // for Yes/No questions and the information icon for the rest. A box is centred
-// over the window the person is working in: the canvas when it has the focus,
-// otherwise the program's active window (the panel or one of its dialogs), and
-// stays above the panel. Escape and the close box answer Cancel where there is
+// over the window the person is working in: the canvas for a box the engine
+// thread asks for and whenever the canvas has the focus, otherwise the
+// program's active window (the panel or one of its dialogs), and stays above
+// the panel. Escape and the close box answer Cancel where there is
 // a Cancel button and OK on a box with only OK; a Yes/No question waits for
 // Yes or No.
 enum : int { ID_OK = 1, ID_CANCEL = 2, ID_YES = 6, ID_NO = 7 };
 
-// Shows a message box without a parent window and waits until it is closed.
+// Shows a message box (see above) and waits until it is closed.
 // May be called from any thread: the toolkit is only ever touched on the main
 // thread; a caller on another thread waits for the answer. When no toolkit
 // loop is running (tests, shutting down), the answer is ID_CANCEL for boxes

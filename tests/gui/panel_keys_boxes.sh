@@ -97,8 +97,9 @@ check_box() {
     fi
     shot box
     local coloured
-    coloured=$(convert "$WORK/box.png" -crop "70x70+$bx+$by" +repage -colorspace HSL -channel G -separate \
-        -threshold 30% -format '%[fx:int(mean*w*h+0.5)]' info:)
+    # Pixels of strong colour (the box itself is grey and black).
+    coloured=$(convert "$WORK/box.png" -crop "70x70+$bx+$by" +repage -fx 'max(r,max(g,b))-min(r,min(g,b))' \
+        -threshold 25% -format '%[fx:int(mean*w*h+0.5)]' info:)
     [ "$coloured" -gt 40 ] || fail "$what: no icon in the box ($coloured coloured pixels)"
 }
 answer_cancel() {
