@@ -108,6 +108,9 @@ void compactControlStyle();
 // (the native widget of a top-level window; the toolkit counts a window as
 // shown as soon as it asks for it). True without the theme library.
 bool ShownOnScreen(void* nativeWidget);
+// Whether the window manager has taken a window over (placed and mapped it):
+// it then marks the window with its state (an X11 Display* and window).
+bool TakenOverByWindowManager(void* display, WindowHandle w);
 // Where a toolkit top-level window's outer frame stands on the screen now, as
 // the display server has it (the toolkit's own figure follows the program's
 // requests). False when it cannot be told.
