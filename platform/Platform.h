@@ -104,9 +104,9 @@ Services currentServices();
 // (main thread, once the toolkit runs). Without the theme library it does
 // nothing.
 void compactControlStyle();
-// Whether the window manager has put a shown toolkit window on the screen
+// Whether the window manager has placed a shown toolkit window on the screen
 // (the native widget of a top-level window; the toolkit counts a window as
-// shown as soon as it asks for it). True without the theme library.
+// shown as soon as it asks for it). True when the toolkit cannot tell.
 bool ShownOnScreen(void* nativeWidget);
 // Whether the window manager has taken a window over (placed and mapped it):
 // it then marks the window with its state (an X11 Display* and window).

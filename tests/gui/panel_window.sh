@@ -63,13 +63,20 @@ skips_taskbar() { xprop -id "$P" _NET_WM_STATE | grep -q SKIP_TASKBAR; }
 await 15 skips_taskbar || fail "the panel has a taskbar entry"
 
 # Dropped away from both places, the panel stays. The canvas, moved near it,
-# snaps beside it: by then the panel has handled its drop (the canvas learns
-# the panel's place from it), and a snap of its own would have shown.
+# snaps beside it once the panel has reported its new place (the canvas
+# learns the panel's place from that report); by then a snap of the panel's
+# own would have shown.
 step "drops"
 move_window "$P" 500 400
 expect_at "$P" "500 400" "the panel dropped at 500,400"
-move_window "$C" 700 400
-expect_at "$C" "694 400" "the canvas dropped near the panel at 500,400"
+NUDGE=0
+# Moves the canvas to one of two places near the panel; true once it snaps.
+canvas_snapped() {
+    NUDGE=$((1 - NUDGE))
+    move_window "$C" $((700 + 2 * NUDGE)) 400
+    await 3 at "$C" "694 400"
+}
+await 15 canvas_snapped || fail "the canvas dropped near the panel at 500,400 is at ${AT/ /,}, expected 694,400"
 at "$P" "500 400" || fail "the panel dropped at 500,400 moved on to ${AT/ /,}"
 
 # Dropped near home, it goes home.
