@@ -95,6 +95,11 @@ void CorvelFrame::OnIdle(wxIdleEvent&) {
                 // Not on the screen yet (a slow window manager): the idle
                 // moment after it maps the panel starts the wait again.
                 if (!plat::ShownOnScreen(GetHandle())) return;
+                // Placed, but its report not yet handled (the toolkit still
+                // counts the panel where it was before): the report sends it
+                // home, from the place it reports.
+                int x = 0, y = 0;
+                if (plat::FramePosition(GetHandle(), x, y) && wxPoint(x, y) != GetPosition()) return;
                 sendHomeOnce();
                 idleWork();
             }, id);

@@ -114,10 +114,13 @@ Services currentServices();
 // Disabled buttons are drawn faded, whatever background colour they carry, so
 // that a panel button that ignores clicks also looks so.
 void compactControlStyle();
-// Whether the window manager has put a shown toolkit window on the screen
+// Whether the window manager has placed a shown toolkit window on the screen
 // (the native widget of a top-level window; the toolkit counts a window as
-// shown as soon as it asks for it). True without the theme library.
+// shown as soon as it asks for it). True when the toolkit cannot tell.
 bool ShownOnScreen(void* nativeWidget);
+// Whether the window manager has taken a window over (placed and mapped it):
+// it then marks the window with its state (an X11 Display* and window).
+bool TakenOverByWindowManager(void* display, WindowHandle w);
 // Where a toolkit top-level window's outer frame stands on the screen now, as
 // the display server has it (the toolkit's own figure follows the program's
 // requests). False when it cannot be told.

@@ -214,14 +214,15 @@ void compactControlStyle() {
 
 bool ShownOnScreen(void* nativeWidget) {
     using WindowFn = void* (*)(void*);
-    using StateFn = unsigned (*)(void*);
+    using XidFn = unsigned long (*)(void*);
     auto window = (WindowFn)dlsym(RTLD_DEFAULT, "gtk_widget_get_window");
-    auto state = (StateFn)dlsym(RTLD_DEFAULT, "gdk_window_get_state");
-    if (!window || !state || !nativeWidget) return true;
+    auto display = (WindowFn)dlsym(RTLD_DEFAULT, "gdk_window_get_display");
+    auto xdisplay = (WindowFn)dlsym(RTLD_DEFAULT, "gdk_x11_display_get_xdisplay");
+    auto xid = (XidFn)dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid");
+    if (!window || !display || !xdisplay || !xid || !nativeWidget) return true;
     void* w = window(nativeWidget);
-    // Withdrawn until the display server reports the window mapped.
-    constexpr unsigned kWithdrawn = 1u << 0;
-    return w && !(state(w) & kWithdrawn);
+    if (!w) return false;
+    return TakenOverByWindowManager(xdisplay(display(w)), xid(w));
 }
 
 bool FramePosition(void* nativeWidget, int& x, int& y) {

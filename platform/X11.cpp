@@ -190,6 +190,20 @@ void MoveWindow(WindowHandle w, int x, int y) {
     XFlush(d);
 }
 
+bool TakenOverByWindowManager(void* display, WindowHandle w) {
+    Display* d = static_cast<Display*>(display);
+    if (!d || !w) return false;
+    const Atom state = XInternAtom(d, "WM_STATE", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(d, w, state, 0, 2, False, state, &type, &format, &items, &after,
+                                          &data) == Success && type == state && items > 0;
+    if (data) XFree(data);
+    return found;
+}
+
 void LeaveMaximised(WindowHandle w) {
     Display* d = gDisplay.load();
     if (!d || !w) return;

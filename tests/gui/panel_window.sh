@@ -38,12 +38,16 @@ outer_position() {
 at() { AT=$(outer_position "$1"); [ "$AT" = "$2" ]; }
 # Waits for a window to stand at "x y", or fails with the message.
 expect_at() {
-    await 20 at "$1" "$2" || { end_other; fail "$3 is at ${AT/ /,}, expected ${2/ /,}"; }
+    await 15 at "$1" "$2" || { end_other; fail "$3 is at ${AT/ /,}, expected ${2/ /,}"; }
 }
+
+# Progress, so that a run stopped from outside shows how far it came.
+step() { echo "panel_window: $*"; }
 
 # The window manager moves a window as a drag would.
 move_window() { wmctrl -i -r "$1" -e "0,$2,$3,-1,-1"; }
 
+step "start"
 start_desktop
 start_painter
 C=$(canvas_window) || fail "no canvas window appeared"
@@ -56,15 +60,23 @@ read -r PX _ PW _ < <(frame_geometry "$P")
 [ "$PW" = 192 ] || fail "panel client width $PW, expected 192 (194 with its frame)"
 [ "$(xdotool getwindowname "$P")" = "Corvel Painter" ] || fail "panel title $(xdotool getwindowname "$P")"
 skips_taskbar() { xprop -id "$P" _NET_WM_STATE | grep -q SKIP_TASKBAR; }
-await 20 skips_taskbar || fail "the panel has a taskbar entry"
+await 15 skips_taskbar || fail "the panel has a taskbar entry"
 
 # Dropped away from both places, the panel stays. The canvas, moved near it,
-# snaps beside it: by then the panel has handled its drop (the canvas learns
-# the panel's place from it), and a snap of its own would have shown.
+# snaps beside it once the panel has reported its new place (the canvas
+# learns the panel's place from that report); by then a snap of the panel's
+# own would have shown.
+step "drops"
 move_window "$P" 500 400
 expect_at "$P" "500 400" "the panel dropped at 500,400"
-move_window "$C" 700 400
-expect_at "$C" "694 400" "the canvas dropped near the panel at 500,400"
+NUDGE=0
+# Moves the canvas to one of two places near the panel; true once it snaps.
+canvas_snapped() {
+    NUDGE=$((1 - NUDGE))
+    move_window "$C" $((700 + 2 * NUDGE)) 400
+    await 3 at "$C" "694 400"
+}
+await 15 canvas_snapped || fail "the canvas dropped near the panel at 500,400 is at ${AT/ /,}, expected 694,400"
 at "$P" "500 400" || fail "the panel dropped at 500,400 moved on to ${AT/ /,}"
 
 # Dropped near home, it goes home.
@@ -80,13 +92,14 @@ at "$C" "600 300" || fail "the canvas moved to ${AT/ /,} when the panel docked b
 
 # Another window in front, then a click on the canvas: both come up.
 if command -v xmessage > /dev/null; then
+    step "another window in front"
     xmessage -geometry 500x400+150+150 "in front" > /dev/null 2>&1 &
     OTHER_PID=$!
     other_window() { OTHER=$(xdotool search --name '^xmessage$' 2>/dev/null | head -n1); [ -n "$OTHER" ]; }
-    await 20 other_window || { end_other; fail "the other window did not appear"; }
+    await 15 other_window || { end_other; fail "the other window did not appear"; }
     active() { [ $(($(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //'))) = $(($1)) ]; }
     other_in_front() { xdotool windowactivate "$OTHER" > /dev/null 2>&1; active "$OTHER"; }
-    await 20 other_in_front || { end_other; fail "the other window did not come to the front"; }
+    await 15 other_in_front || { end_other; fail "the other window did not come to the front"; }
     # On the canvas's title bar: a click on the artwork would paint.
     xdotool mousemove 1000 310 click 1
     stack_position() {
@@ -97,17 +110,19 @@ if command -v xmessage > /dev/null; then
         done
     }
     above_other() { [ "$(stack_position "$1")" -gt "$(stack_position "$OTHER")" ]; }
-    await 20 above_other "$C" || { end_other; fail "the canvas stayed behind the other window"; }
-    await 20 above_other "$P" || { end_other; fail "the panel stayed behind the other window"; }
+    await 15 above_other "$C" || { end_other; fail "the canvas stayed behind the other window"; }
+    await 15 above_other "$P" || { end_other; fail "the panel stayed behind the other window"; }
     end_other
 fi
 
+step "closing"
 wmctrl -i -c "$C"
 wait_exit 30
 [ "$RC" = 0 ] || fail "exit code $RC after closing an unchanged picture"
 
 # Without the undo picture the panel still opens, and the program runs on to
 # open its canvas.
+step "without the undo picture"
 rm -rf "$WORK/run" && mkdir -p "$WORK/run/data"
 cp "$SRC_DIR/data/redo.ico" "$WORK/run/data/"
 (cd "$WORK/run" && exec env GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1 "$CORVEL_BIN" > "$WORK/app.out" 2> "$WORK/app.err") &
