@@ -23,33 +23,28 @@ jobs=${CLOSE_DESKTOPS:-$(( $(nproc) / 4 ))}
 [ "$jobs" -gt ${#paths[@]} ] && jobs=${#paths[@]}
 groups=()
 for i in "${!paths[@]}"; do groups[$((i % jobs))]+="${paths[$i]} "; done
-logs=$(mktemp -d /tmp/corvel-close-XXXXXX)
 declare -A worker=()
 stop_workers() {
     for pid in "${!worker[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${!worker[@]}"; do wait "$pid" 2>/dev/null || true; done
 }
-# Stopped from outside (a time limit), the workers' logs still show how far
-# each came.
-trap 'stop_workers; for n in "${worker[@]}"; do cat "$logs/$n.log"; done; rm -rf "$logs"' EXIT
+trap stop_workers EXIT
 trap 'exit 1' INT TERM
-i=0
+# Each worker prints a line per run as it goes, so that a run stopped from
+# outside still shows how far it came.
 for g in "${groups[@]}"; do
     # shellcheck disable=SC2086
-    bash "$here/helpers/close_worker.sh" $g > "$logs/$i.log" 2>&1 &
-    worker[$!]=$i
-    i=$((i + 1))
+    bash "$here/helpers/close_worker.sh" $g &
+    worker[$!]=1
 done
 status=0
 while [ ${#worker[@]} -gt 0 ]; do
     rc=0
     wait -n -p done_pid "${!worker[@]}" || rc=$?
-    cat "$logs/${worker[$done_pid]}.log"
     unset "worker[$done_pid]"
     if [ "$rc" != 0 ]; then
         status=1
         stop_workers
-        for n in "${worker[@]}"; do echo "(stopped: $(tr '\n' ' ' < "$logs/$n.log"))"; done
         worker=()
     fi
 done

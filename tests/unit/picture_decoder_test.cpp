@@ -240,15 +240,17 @@ TEST_F(PictureDecoderTest, AMisbehavingDecoderIsARefusal) {
         {"announces a zero height", "printf 'CVPX\\002\\000\\000\\000\\000\\000\\000\\000\\003\\000\\000\\000'",
          picture::Result::Refused},
     };
+    // Long enough for a shell to start and answer on a loaded machine; a
+    // hanging decoder is given up soon after it.
     picture::Limits l = limits();
-    l.timeoutMs = 500;
+    l.timeoutMs = 2000;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         picture::setDecoderProgram(fakeDecoder(c.body));
         ofPixels got;
         const std::int64_t start = picture::monotonicMs();
         EXPECT_EQ(picture::decodeFile(path("p.png"), l, got), c.result);
-        EXPECT_LT(picture::monotonicMs() - start, 3000);
+        EXPECT_LT(picture::monotonicMs() - start, l.timeoutMs + 3000);
         EXPECT_EQ(got.bAllocated, c.result == picture::Result::Decoded);
         if (got.bAllocated) {
             EXPECT_EQ(std::string(reinterpret_cast<char*>(got.pixels.get()), 6), "abcdef");

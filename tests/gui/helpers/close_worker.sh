@@ -207,7 +207,9 @@ one_run() {
 }
 
 for path in "$@"; do
-    start=$SECONDS
-    for run in $(seq "$RUNS"); do one_run; done
-    echo "close path $path: $RUNS runs, clean ($((SECONDS - start)) s)"
+    for run in $(seq "$RUNS"); do
+        start=$SECONDS
+        one_run
+        echo "close path $path run $run of $RUNS: clean ($((SECONDS - start)) s)"
+    done
 done
