@@ -6,6 +6,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include "core/files/PictureDecoder.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
     // As in the program: a failed toolkit assertion goes to standard error
     // (where the test runner looks for it) instead of an alert box.
     plat::logToolkitAssertions();
+    // The painter runs only the decoder beside its own program; this test
+    // program is elsewhere, so it names the one this build made.
+    picture::setDecoderProgram(CORVEL_TEST_DECODER);
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
         fprintf(stderr, "the toolkit could not start (no display?)\n");
