@@ -61,8 +61,9 @@ cursor_pixels() {
     import -window root "$WORK/$1.png"
     N=$(light "$WORK/$1.png" "$CURSOR_BOX")
 }
-# The brush gathers at the mouse: wait for it to be drawn there.
-cursor_drawn() { cursor_pixels size100 && [ "$N" -gt 0 ] && [ "$N" -lt 5000 ]; }
+# The brush gathers at the mouse: wait for it to be drawn there (its hundred
+# particles light far more than the few pixels of a brush still arriving).
+cursor_drawn() { cursor_pixels size100 && [ "$N" -gt 20 ] && [ "$N" -lt 5000 ]; }
 pointer_to "$MX" "$MY"
 wait_until "$WAIT_SECS" cursor_drawn || fail "$N light pixels around the mouse: not a brush cursor"
 BEFORE=$N
