@@ -155,6 +155,10 @@ panel_window() { painter_window 1; }
 
 # A window's title.
 window_title() { xprop -id "$1" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//'; }
+# Whether a window's title matches a pattern (grep -E style), and the same
+# waited for.
+title_shows() { window_title "$1" | grep -qE "$2"; }
+wait_title_shows() { wait_until "$WAIT_SECS" title_shows "$1" "$2"; }
 
 # Waits until the painter has come up: both windows mapped, the panel in its
 # place (at its home beside the canvas, or wherever it has stayed for three
@@ -184,6 +188,20 @@ painter_shown() {
 # the same waited for.
 shown_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 | grep .; }
 wait_window() { wait_until "$WAIT_SECS" shown_window "$1" && shown_window "$1"; }
+# Waits until no visible window's title matches the pattern.
+wait_gone() { wait_until "$WAIT_SECS" none_shown "$1"; }
+none_shown() { ! shown_window "$1" > /dev/null; }
+
+# holds SECS COMMAND...: whether COMMAND succeeds at every look for SECS
+# seconds of the clock (something that must not happen, watched for a while).
+holds() {
+    local end=$((SECONDS + $1))
+    shift
+    while [ "$SECONDS" -lt "$end" ]; do
+        "$@" > /dev/null || return 1
+        sleep 0.1
+    done
+}
 
 # Brings a window to the front with the focus, and waits until it has it.
 activate() {
@@ -246,6 +264,15 @@ click_seen() {
     click_at "$1" "$2"
     await "$3" region_differs "$box" "$WORK/panel-before.png"
 }
+# type_seen ID TEXT WHAT: types into the window ID (the focused field)
+# and waits until the window shows it (its picture changes).
+type_seen() {
+    local box
+    box=$(client_geometry "$1" | awk '{printf "%dx%d+%d+%d", $3, $4, $1, $2}')
+    import -window root -crop "$box" +repage "$WORK/typed-before.png"
+    xdotool type --delay 10 "$2"
+    await "$3" region_differs "$box" "$WORK/typed-before.png"
+}
 region_differs() {
     import -window root -crop "$1" +repage "$WORK/region.png" 2>/dev/null || return 1
     ! cmp -s <(convert "$2" rgb:-) <(convert "$WORK/region.png" rgb:-)
@@ -306,10 +333,11 @@ frame_geometry() {
     echo "$((ax - l)) $((ay - t)) $w $h"
 }
 
-# Waits (up to 15 s) for a window's frame position to become "x y" (the
-# painter reacts on its next frames); sets X and Y to where it is.
+# Waits (up to SECS seconds, 15 unless given) for a window's frame position
+# to become "x y" (the painter reacts on its next frames); sets X and Y to
+# where it is. With 0 seconds it looks once.
 wait_position() {
-    local id=$1 want=$2 end=$((SECONDS + 15)) _w _h
+    local id=$1 want=$2 end=$((SECONDS + ${3:-15})) _w _h
     while :; do
         read -r X Y _w _h < <(frame_geometry "$id")
         [ "$X $Y" = "$want" ] && return 0

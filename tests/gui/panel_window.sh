@@ -14,31 +14,9 @@ source "$(dirname "$0")/lib.sh"
 OTHER_PID=""
 end_other() { [ -n "$OTHER_PID" ] && kill "$OTHER_PID" 2>/dev/null || true; }
 
-# Runs the command until it succeeds or the deadline (seconds) has passed.
-await() {
-    local secs=$1
-    shift
-    local end=$((SECONDS + secs))
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.1
-    done
-}
-
-# Outer frame position of a window, "x y", with two queries.
-outer_position() {
-    local ax ay l t
-    read -r ax ay < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}')
-    read -r l _ t _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-    local v
-    for v in "$ax" "$ay" "$l" "$t"; do [[ $v =~ ^-?[0-9]+$ ]] || { echo "unknown"; return; }; done
-    echo "$((ax - l)) $((ay - t))"
-}
-# Whether the window stands at "x y"; sets AT to where it stands.
-at() { AT=$(outer_position "$1"); [ "$AT" = "$2" ]; }
 # Waits for a window to stand at "x y", or fails with the message.
 expect_at() {
-    await 15 at "$1" "$2" || { end_other; fail "$3 is at ${AT/ /,}, expected ${2/ /,}"; }
+    wait_position "$1" "$2" || { end_other; fail "$3 is at $X,$Y, expected ${2/ /,}"; }
 }
 
 # Progress, so that a run stopped from outside shows how far it came.
@@ -60,7 +38,7 @@ read -r PX _ PW _ < <(frame_geometry "$P")
 [ "$PW" = 192 ] || fail "panel client width $PW, expected 192 (194 with its frame)"
 [ "$(xdotool getwindowname "$P")" = "Corvel Painter" ] || fail "panel title $(xdotool getwindowname "$P")"
 skips_taskbar() { xprop -id "$P" _NET_WM_STATE | grep -q SKIP_TASKBAR; }
-await 15 skips_taskbar || fail "the panel has a taskbar entry"
+wait_until 15 skips_taskbar || fail "the panel has a taskbar entry"
 
 # Dropped away from both places, the panel stays. The canvas, moved near it,
 # snaps beside it once the panel has reported its new place (the canvas
@@ -74,10 +52,10 @@ NUDGE=0
 canvas_snapped() {
     NUDGE=$((1 - NUDGE))
     move_window "$C" $((700 + 2 * NUDGE)) 400
-    await 3 at "$C" "694 400"
+    wait_position "$C" "694 400" 3
 }
-await 15 canvas_snapped || fail "the canvas dropped near the panel at 500,400 is at ${AT/ /,}, expected 694,400"
-at "$P" "500 400" || fail "the panel dropped at 500,400 moved on to ${AT/ /,}"
+wait_until 15 canvas_snapped || fail "the canvas dropped near the panel at 500,400 is at $X,$Y, expected 694,400"
+wait_position "$P" "500 400" 0 || fail "the panel dropped at 500,400 moved on to $X,$Y"
 
 # Dropped near home, it goes home.
 move_window "$P" 15 40
@@ -88,7 +66,7 @@ expect_at "$C" "600 300" "the canvas after a move to 600,300"
 # Dropped near the canvas, the panel goes beside it.
 move_window "$P" 390 290
 expect_at "$P" "406 299" "the panel dropped near the canvas"
-at "$C" "600 300" || fail "the canvas moved to ${AT/ /,} when the panel docked beside it"
+wait_position "$C" "600 300" 0 || fail "the canvas moved to $X,$Y when the panel docked beside it"
 
 # Another window in front, then a click on the canvas: both come up.
 if command -v xmessage > /dev/null; then
@@ -96,12 +74,11 @@ if command -v xmessage > /dev/null; then
     xmessage -geometry 500x400+150+150 "in front" > /dev/null 2>&1 &
     OTHER_PID=$!
     other_window() { OTHER=$(xdotool search --name '^xmessage$' 2>/dev/null | head -n1); [ -n "$OTHER" ]; }
-    await 15 other_window || { end_other; fail "the other window did not appear"; }
-    active() { [ $(($(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //'))) = $(($1)) ]; }
-    other_in_front() { xdotool windowactivate "$OTHER" > /dev/null 2>&1; active "$OTHER"; }
-    await 15 other_in_front || { end_other; fail "the other window did not come to the front"; }
+    wait_until 15 other_window || { end_other; fail "the other window did not appear"; }
+    other_in_front() { xdotool windowactivate "$OTHER" > /dev/null 2>&1; is_active "$OTHER"; }
+    wait_until 15 other_in_front || { end_other; fail "the other window did not come to the front"; }
     # On the canvas's title bar: a click on the artwork would paint.
-    xdotool mousemove 1000 310 click 1
+    click_at 1000 310
     stack_position() {
         local i=0 w
         for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'); do
@@ -110,8 +87,8 @@ if command -v xmessage > /dev/null; then
         done
     }
     above_other() { [ "$(stack_position "$1")" -gt "$(stack_position "$OTHER")" ]; }
-    await 15 above_other "$C" || { end_other; fail "the canvas stayed behind the other window"; }
-    await 15 above_other "$P" || { end_other; fail "the panel stayed behind the other window"; }
+    wait_until 15 above_other "$C" || { end_other; fail "the canvas stayed behind the other window"; }
+    wait_until 15 above_other "$P" || { end_other; fail "the panel stayed behind the other window"; }
     end_other
 fi
 
