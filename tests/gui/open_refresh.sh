@@ -17,23 +17,12 @@ start_painter
 C=$(canvas_window) || fail "no canvas window appeared"
 P=$(panel_window) || fail "no panel window appeared"
 
-title() { xprop -id "$C" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//'; }
-# Waits up to 10 s for the canvas title to match a pattern (grep -E).
-wait_title() {
-    for _ in $(seq 100); do title | grep -qE "$1" && return 0; sleep 0.1; done
-    return 1
+# A click at a point of a window's client area.
+click_in() {
+    local x y _w _h
+    read -r x y _w _h < <(client_geometry "$1")
+    click_at $((x + $2)) $((y + $3))
 }
-# Waits up to 5 s for a shown window with exactly this name; prints its id.
-wait_window() {
-    local id
-    for _ in $(seq 50); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-click_in() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.2; }
 # The panel's background swatch, Lighten and Darken buttons: "r,g,b r,g,b r,g,b".
 panel_state() {
     import -window "$P" "$WORK/panel.png" 2>/dev/null || return 1
@@ -43,7 +32,10 @@ panel_state() {
     done
 }
 
-wait_title '^corvelArtwork.png \| 800x600 pixels' || fail "start-up title '$(title)'"
+# Whether the panel shows that state; sets STATE to what it shows.
+panel_shows() { STATE=$(panel_state | sed 's/ $//'); [ "$STATE" = "$1" ]; }
+
+wait_title_shows "$C" '^corvelArtwork.png \| 800x600 pixels' || fail "start-up title '$(window_title "$C")'"
 
 CHOSEN="245,180,110" OTHER="240,240,240"
 for round in 1 2 3 4 5 6; do
@@ -52,24 +44,17 @@ for round in 1 2 3 4 5 6; do
     else
         NAME=dark.png WANT="20,40,90 $CHOSEN $OTHER"      # dark: Lighten
     fi
-    xdotool windowactivate --sync "$C"
-    sleep 0.3
+    activate "$C"
     xdotool key ctrl+o
-    D=$(wait_window Open) || fail "round $round: Ctrl+O showed no Open dialog"
+    D=$(wait_window '^Open$') || fail "round $round: Ctrl+O showed no Open dialog"
     click_in "$D" 239 74
     xdotool key ctrl+a
-    xdotool type --delay 20 "$PICS/$NAME"
-    sleep 0.2
+    type_seen "$D" "$PICS/$NAME" "round $round: the name typed into the Open dialog"
     # OK, and from here on nothing is touched.
     click_in "$D" 181 151
-    wait_title "^$NAME \\| 160x120 pixels" || fail "round $round: title after Open '$(title)'"
+    wait_title_shows "$C" "^$NAME \\| 160x120 pixels" || fail "round $round: title after Open '$(window_title "$C")'"
     STATE=""
-    for _ in $(seq 10); do
-        STATE=$(panel_state | sed 's/ $//')
-        [ "$STATE" = "$WANT" ] && break
-        sleep 0.1
-    done
-    [ "$STATE" = "$WANT" ] ||
+    wait_until 2 panel_shows "$WANT" ||
         fail "round $round: a second after $NAME opened the panel shows swatch, Lighten, Darken '$STATE', expected '$WANT'"
 done
 
