@@ -195,9 +195,9 @@ none_shown() { ! shown_window "$1" > /dev/null; }
 # holds SECS COMMAND...: whether COMMAND succeeds at every look for SECS
 # seconds of the clock (something that must not happen, watched for a while).
 holds() {
-    local end=$((SECONDS + $1))
+    local end=$((${EPOCHREALTIME/./} + $1 * 1000000))
     shift
-    while [ "$SECONDS" -lt "$end" ]; do
+    while [ "${EPOCHREALTIME/./}" -lt "$end" ]; do
         "$@" > /dev/null || return 1
         sleep 0.1
     done
@@ -224,6 +224,12 @@ pointer_to() {
 click_at() {
     pointer_to "$1" "$2"
     xdotool click 1
+}
+# click_in ID X Y: a click at a point of a window's client area.
+click_in() {
+    local x y _w _h
+    read -r x y _w _h < <(client_geometry "$1")
+    click_at $((x + $2)) $((y + $3))
 }
 
 # ---- menus ----------------------------------------------------------------------

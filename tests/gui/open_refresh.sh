@@ -17,12 +17,6 @@ start_painter
 C=$(canvas_window) || fail "no canvas window appeared"
 P=$(panel_window) || fail "no panel window appeared"
 
-# A click at a point of a window's client area.
-click_in() {
-    local x y _w _h
-    read -r x y _w _h < <(client_geometry "$1")
-    click_at $((x + $2)) $((y + $3))
-}
 # The panel's background swatch, Lighten and Darken buttons: "r,g,b r,g,b r,g,b".
 panel_state() {
     import -window "$P" "$WORK/panel.png" 2>/dev/null || return 1

@@ -13,19 +13,12 @@ start_desktop
 start_painter
 W=$(canvas_window) || fail "no canvas window appeared"
 P=$(panel_window) || fail "no panel window appeared"
-title() { xprop -id "$W" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//'; }
 wait_title_end() {
-    for _ in $(seq 50); do
-        case "$(title)" in *" | $1") return 0 ;; esac
-        sleep 0.1
-    done
-    fail "the canvas title reads '$(title)', not ending in '$1' ($2)"
+    wait_title_shows "$W" " \| $1\$" || fail "the canvas title reads '$(window_title "$W")', not ending in '$1' ($2)"
 }
 wait_title_end "100%" "at start"
-geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-    /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'; }
-read -r PX PY PW PH < <(geometry "$P")
-read -r CX CY CW CH < <(geometry "$W")
+read -r PX PY PW PH < <(client_geometry "$P")
+read -r CX CY CW CH < <(client_geometry "$W")
 shot() { import -window root "$WORK/$1.png"; }
 # Mean colour of a box of a screenshot as "r g b" (0..255).
 mean_rgb() { convert "$WORK/$1.png" -crop "$2" +repage -format '%[fx:int(255*mean.r)] %[fx:int(255*mean.g)] %[fx:int(255*mean.b)]\n' info:; }
@@ -33,7 +26,7 @@ near() { local d=$(($1 - $2)); [ "${d#-}" -le "$3" ]; }
 
 # ---- "-" after a click on the Size slider ------------------------------------
 SIZE_TEXT="40x22+$((PX + 150))+$((PY + 363))"   # the value text of the Size slider
-xdotool mousemove $((PX + 82)) $((PY + 374)) click 1   # on the thumb: it stays
+click_at $((PX + 82)) $((PY + 374))   # on the thumb: it stays
 shot before_key
 xdotool key minus
 wait_title_end "70%" "after - on the focused slider"
@@ -48,46 +41,32 @@ convert "$WORK/after_key.png" -crop "$SIZE_TEXT" +repage "$WORK/text2.png"
 FILL_BOX="12x8+$((PX + 14))+$((PY + 578))"   # the left part of the Fill button, no letters
 read -r R G B < <(mean_rgb before_key "$FILL_BOX")
 near "$R" 245 12 && near "$G" 180 12 && near "$B" 110 12 || fail "the Fill button reads $R,$G,$B before the eraser"
-xdotool key e
-look=""
-for _ in $(seq 30); do
-    shot eraser
-    read -r R G B < <(mean_rgb eraser "$FILL_BOX")
+# Whether the Fill button looks faded (disabled) or back in its colour;
+# sets R, G and B to its mean colour.
+fill_faded() {
+    shot "$1"
+    read -r R G B < <(mean_rgb "$1" "$FILL_BOX")
     # Faded towards the panel's grey: far from the bright chosen colour.
-    near "$R" 245 40 || { look=faded; break; }
-    sleep 0.1
-done
-[ -n "$look" ] || fail "the disabled Fill button still looks enabled ($R,$G,$B)"
+    ! near "$R" 245 40
+}
+fill_back() {
+    shot "$1"
+    read -r R G B < <(mean_rgb "$1" "$FILL_BOX")
+    near "$R" 245 12 && near "$G" 180 12 && near "$B" 110 12
+}
+xdotool key e
+wait_until "$WAIT_SECS" fill_faded eraser || fail "the disabled Fill button still looks enabled ($R,$G,$B)"
 xdotool key q
-look=""
-for _ in $(seq 30); do
-    shot brush
-    read -r R G B < <(mean_rgb brush "$FILL_BOX")
-    near "$R" 245 12 && near "$G" 180 12 && near "$B" 110 12 && { look=back; break; }
-    sleep 0.1
-done
-[ -n "$look" ] || fail "the Fill button did not come back when enabled again ($R,$G,$B)"
+wait_until "$WAIT_SECS" fill_back brush || fail "the Fill button did not come back when enabled again ($R,$G,$B)"
 
 # ---- message boxes ----------------------------------------------------------------
-xdotool windowactivate --sync "$W" > /dev/null 2>&1 || true
-xdotool mousemove $((CX + CW / 2 - 100)) $((CY + CH / 2))
-sleep 0.8   # the brush gathers at the mouse
-xdotool mousedown 1
-for _ in $(seq 25); do xdotool mousemove_relative -- 8 0; sleep 0.03; done
-xdotool mouseup 1
-wait_box() {
-    local id
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name '^Info$' 2> /dev/null | head -n1) && [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
+activate "$W"
+drag_stroke $((CX + CW / 2 - 100)) $((CY + CH / 2)) $((CX + CW / 2 + 100))
 # The box is centred over the window "x y w h" (as far as the screen lets it)
 # and shows a coloured icon left of its text.
 check_box() {
     local box=$1 what=$2 bx by bw bh wx wy ww wh ix iy
-    read -r bx by bw bh < <(geometry "$box")
+    read -r bx by bw bh < <(client_geometry "$box")
     read -r wx wy ww wh <<< "$3"
     near $((by + bh / 2)) $((wy + wh / 2)) 25 || fail "$what: the box's middle is at y $((by + bh / 2)), the window's at $((wy + wh / 2))"
     if [ "$bw" -lt "$ww" ]; then
@@ -103,34 +82,35 @@ check_box() {
     [ "$coloured" -gt 40 ] || fail "$what: no icon in the box ($coloured coloured pixels)"
 }
 answer_cancel() {
-    xdotool windowactivate --sync "$1" > /dev/null 2>&1 || true
+    activate "$1"
     xdotool key Escape
-    for _ in $(seq 50); do xdotool search --onlyvisible --name '^Info$' > /dev/null 2>&1 || return 0; sleep 0.1; done
-    fail "Escape did not answer the box"
+    wait_gone '^Info$' || fail "Escape did not answer the box"
 }
 
-xdotool windowactivate --sync "$P" > /dev/null 2>&1 || true
+activate "$P"
 xdotool key ctrl+n
-BOX=$(wait_box) || fail "no save question for New"
+BOX=$(wait_window '^Info$') || fail "no save question for New"
 check_box "$BOX" "save question" "$PX $PY $PW $PH"
 answer_cancel "$BOX"
 
 wmctrl -i -c "$W"
-BOX=$(wait_box) || fail "no close question for the canvas"
-read -r CX CY CW CH < <(geometry "$W")
+BOX=$(wait_window '^Info$') || fail "no close question for the canvas"
+read -r CX CY CW CH < <(client_geometry "$W")
 check_box "$BOX" "canvas close question" "$CX $CY $CW $CH"
 answer_cancel "$BOX"
 
 # ---- the About box stays above the panel ----------------------------------------
-xdotool windowactivate --sync "$P" > /dev/null 2>&1 || true
-xdotool key --delay 150 alt+h Up Return
+activate "$P"
+open_menu alt+h
+xdotool key Up Return
+# The About box: the one window without a title.
+about_shown() { ABOUT=$(wmctrl -l | awk 'NF == 3 {print $1; exit}'); [ -n "$ABOUT" ]; }
 ABOUT=""
-for _ in $(seq 50); do
-    ABOUT=$(wmctrl -l | awk 'NF == 3 {print $1; exit}') && [ -n "$ABOUT" ] && break
-    sleep 0.1
-done
-[ -n "$ABOUT" ] || fail "no About box"
+wait_until "$WAIT_SECS" about_shown || fail "no About box"
 wmctrl -i -r "$W" -b add,maximized_vert,maximized_horz
+# Maximised: the canvas has grown in both directions.
+maximised() { local w h; read -r _ _ w h < <(client_geometry "$W"); [ "$w" -gt "$CW" ] && [ "$h" -gt "$CH" ]; }
+await "the canvas maximised" maximised
 wmctrl -i -a "$W"
 # Above: later in the window manager's stacking list.
 above_panel() {
@@ -138,11 +118,8 @@ above_panel() {
         awk -v a="$(printf '0x%x' "$ABOUT")" -v p="$(printf '0x%x' "$P")" \
             '{for (i = 1; i <= NF; i++) {if ($i == a) ia = i; if ($i == p) ip = i}} END {exit !(ia > ip)}'
 }
-for _ in $(seq 20); do
-    above_panel || fail "the panel came up over the About box"
-    sleep 0.1
-done
-xdotool windowactivate --sync "$ABOUT" > /dev/null 2>&1 || true
+holds 2 above_panel || fail "the panel came up over the About box"
+activate "$ABOUT"
 xdotool key Escape
 kill -0 "$APP_PID" 2> /dev/null || fail "the painter ended"
 echo "panel_keys_boxes: - and + zoom over a focused slider, disabled buttons fade, boxes sit over their window with an icon, About stays above the panel"
