@@ -66,12 +66,6 @@ menu_keys() {
     esac
     xdotool key "$@"
 }
-# A click at a point of a window's client area.
-click_in() {
-    local x y _w _h
-    read -r x y _w _h < <(client_geometry "$1")
-    click_at $((x + $2)) $((y + $3))
-}
 # Whether a window is shown.
 viewable() { xwininfo -id "$1" 2> /dev/null | grep -q IsViewable; }
 not_viewable() { ! viewable "$1"; }

@@ -107,9 +107,13 @@ xdotool key Up Return
 about_shown() { ABOUT=$(wmctrl -l | awk 'NF == 3 {print $1; exit}'); [ -n "$ABOUT" ]; }
 ABOUT=""
 wait_until "$WAIT_SECS" about_shown || fail "no About box"
-wmctrl -i -r "$W" -b add,maximized_vert,maximized_horz
-# Maximised: the canvas has grown in both directions.
-maximised() { local w h; read -r _ _ w h < <(client_geometry "$W"); [ "$w" -gt "$CW" ] && [ "$h" -gt "$CH" ]; }
+# Asks for the canvas maximised until it is: grown in both directions.
+maximised() {
+    local w h
+    wmctrl -i -r "$W" -b add,maximized_vert,maximized_horz
+    read -r _ _ w h < <(client_geometry "$W")
+    [ "$w" -gt "$CW" ] && [ "$h" -gt "$CH" ]
+}
 await "the canvas maximised" maximised
 wmctrl -i -a "$W"
 # Above: later in the window manager's stacking list.
