@@ -92,14 +92,17 @@ void CorvelFrame::OnIdle(wxIdleEvent&) {
             const int id = wxWindow::NewControlId();
             placeTimer.SetOwner(this, id);
             Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-                // Not on the screen yet (a slow window manager): the idle
-                // moment after it maps the panel starts the wait again.
-                if (!plat::ShownOnScreen(GetHandle())) return;
-                // Placed, but its report not yet handled (the toolkit still
-                // counts the panel where it was before): the report sends it
-                // home, from the place it reports.
+                // Not on the screen yet (a slow window manager), or placed
+                // but its report not yet handled (the toolkit still counts
+                // the panel where it was before; the report sends it home
+                // from the place it reports): look again shortly, as nothing
+                // else may wake an idle panel.
                 int x = 0, y = 0;
-                if (plat::FramePosition(GetHandle(), x, y) && wxPoint(x, y) != GetPosition()) return;
+                if (!plat::ShownOnScreen(GetHandle()) ||
+                    (plat::FramePosition(GetHandle(), x, y) && wxPoint(x, y) != GetPosition())) {
+                    placeTimer.StartOnce(300);
+                    return;
+                }
                 sendHomeOnce();
                 idleWork();
             }, id);
