@@ -135,15 +135,16 @@ painter_running() { [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; }
 
 # The painter's managed window that is (1) or is not (0) the tool panel,
 # waited for.
+# (The painter hides and shows its panel to bring both windows up together,
+# so the window seen once may be gone from the list a moment later: the id
+# is taken from the look that found it.)
 painter_window() {
-    local id
-    for _ in $(seq 2); do
-        if wait_until "$WAIT_SECS" painter_window_now "$1"; then
-            painter_window_now "$1"
-            return 0
-        fi
+    local id end=$((SECONDS + WAIT_SECS))
+    until id=$(painter_window_now "$1"); do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.1
     done
-    return 1
+    echo "$id"
 }
 painter_window_now() {
     local id
@@ -326,6 +327,8 @@ drag_stroke() {
 
 # Client area of a window on the screen: "x y w h".
 client_geometry() {
+    # Without an id, xwininfo would wait for a click on a window.
+    [ -n "$1" ] || return 1
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
         /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}'
 }
