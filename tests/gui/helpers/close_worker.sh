@@ -34,7 +34,9 @@ activate_when() {
     echo "$id"
 }
 prints_id() { "$@" | head -n1 | grep -q .; }
-windows_since() { comm -13 <(echo "$1") <(known_windows); }
+# (Not the canvas or the panel: the painter hides and shows its panel to
+# bring both windows up together, so a list taken at that moment lacks it.)
+windows_since() { comm -13 <(echo "$1") <(known_windows) | grep -vx -e "$C" -e "$P"; }
 visible_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
 
 # A window that was not there before (a question).
