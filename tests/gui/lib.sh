@@ -117,11 +117,19 @@ start_desktop() {
     XVFB_PID=$!
     wait_until "$WAIT_SECS" test -s "$WORK/displayfd" || fail "the X server did not start: $(cat "$WORK/xvfb.log")"
     export DISPLAY=":$(head -n1 "$WORK/displayfd")"
-    openbox > "$WORK/openbox.log" 2>&1 &
-    WM_PID=$!
-    wait_until "$WAIT_SECS" wm_running || fail "the window manager did not start: $(cat "$WORK/openbox.log")"
+    wait_until "$WAIT_SECS" xdpyinfo || fail "the X server $DISPLAY does not answer: $(cat "$WORK/xvfb.log")"
+    # A window manager that could not reach the server at once is started
+    # again rather than waited for.
+    for _ in 1 2 3; do
+        openbox > "$WORK/openbox.log" 2>&1 &
+        WM_PID=$!
+        wait_until "$WAIT_SECS" wm_running_or_gone
+        wm_running && return 0
+    done
+    fail "the window manager did not start: $(cat "$WORK/openbox.log")"
 }
 wm_running() { wmctrl -m > /dev/null 2>&1; }
+wm_running_or_gone() { wm_running || ! kill -0 "$WM_PID" 2>/dev/null; }
 
 start_painter() {
     mkdir -p "$WORK/run"

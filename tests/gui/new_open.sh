@@ -26,12 +26,6 @@ title() { xprop -id "$W" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//'; }
 # Waits for the canvas title to match a pattern (grep -E).
 wait_title() { wait_until "$WAIT_SECS" title_matches "$1"; }
 title_matches() { title | grep -qE "$1"; }
-# A click at a point of a window's client area.
-click_in() {
-    local x y
-    read -r x y _ _ < <(client_geometry "$1")
-    click_at $((x + $2)) $((y + $3))
-}
 # Replaces the text of the field under a point with the given text.
 type_into() {
     click_in "$1" "$2" "$3"
