@@ -213,9 +213,16 @@ holds() {
 }
 
 # Brings a window to the front with the focus, and waits until it has it.
+# (The request is made again every two seconds, as a person clicks again: the
+# window manager may drop one that comes while the painter hides and shows
+# its panel to bring both windows up.)
 activate() {
-    xdotool windowactivate "$1" > /dev/null 2>&1 || true
-    wait_until "$WAIT_SECS" is_active "$1" || fail "the window $1 did not get the focus"
+    local end=$((SECONDS + WAIT_SECS))
+    while :; do
+        xdotool windowactivate "$1" > /dev/null 2>&1 || true
+        wait_until 2 is_active "$1" && return 0
+        [ "$SECONDS" -lt "$end" ] || fail "the window $1 did not get the focus"
+    done
 }
 is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(($1))" ]; }
 
