@@ -54,6 +54,8 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode) {
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(w, h);
+    windowW = w;
+    windowH = h;
     glutWindowId = glutCreateWindow("");
     gGlutWindow = this;
     fullscreen = screenMode == OF_FULLSCREEN;
@@ -98,6 +100,7 @@ void ofAppGlutWindow::frame(ofBaseApp* a) {
     if (plat::exitRequested()) return;
 
     glutMainLoopEvent();  // input and reshape callbacks
+    lookUpPosition();
     a->update();
 
     int w = glutGet(GLUT_WINDOW_WIDTH), h = glutGet(GLUT_WINDOW_HEIGHT);
@@ -190,20 +193,30 @@ void ofAppGlutWindow::setWindowShape(int w, int h) {
     glutReshapeWindow(w, h);
 }
 
-int ofAppGlutWindow::getWindowPositionX() {
+void ofAppGlutWindow::lookUpPosition() {
+    // One query gives both coordinates of the window's inside; the frame
+    // around it is the window manager's.
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!plat::WindowRect(xwindow, x, y, w, h)) return;
     int l, r, t, b;
     plat::FrameExtents(xwindow, l, r, t, b);
-    return glutGet(GLUT_WINDOW_X) - l;
+    windowX = x - l;
+    windowY = y - t;
+    positionKnown = true;
+}
+
+int ofAppGlutWindow::getWindowPositionX() {
+    if (!positionKnown) lookUpPosition();
+    return windowX;
 }
 
 int ofAppGlutWindow::getWindowPositionY() {
-    int l, r, t, b;
-    plat::FrameExtents(xwindow, l, r, t, b);
-    return glutGet(GLUT_WINDOW_Y) - t;
+    if (!positionKnown) lookUpPosition();
+    return windowY;
 }
 
-int ofAppGlutWindow::getWidth() { return glutWindowId && !iconified ? glutGet(GLUT_WINDOW_WIDTH) : 0; }
-int ofAppGlutWindow::getHeight() { return glutWindowId && !iconified ? glutGet(GLUT_WINDOW_HEIGHT) : 0; }
+int ofAppGlutWindow::getWidth() { return glutWindowId && !iconified ? windowW : 0; }
+int ofAppGlutWindow::getHeight() { return glutWindowId && !iconified ? windowH : 0; }
 int ofAppGlutWindow::getScreenWidth() { return plat::ScreenWidth(); }
 
 void ofAppGlutWindow::setFrameRate(float rate) {
@@ -327,5 +340,9 @@ void ofAppGlutWindow::window_status_cb(int state) {
 }
 
 void ofAppGlutWindow::resize_cb(int w, int h) {
+    if (ofAppGlutWindow* win = gGlutWindow) {
+        win->windowW = w;
+        win->windowH = h;
+    }
     if (ofBaseApp* a = app()) a->windowResized(w, h);
 }

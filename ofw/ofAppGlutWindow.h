@@ -74,5 +74,16 @@ protected:
     int frameNum = 0;
     bool fullscreen = false;
     bool iconified = false;
+    // The size the last reshape reported. The window manager may change the
+    // window again before the program looks (a maximised window taken out of
+    // that state, for example); a size asked of the server then would hide
+    // the reshape the program is reacting to.
+    int windowW = 0, windowH = 0;
+    // The window's outer position, looked up once a frame after the events:
+    // every decision of a frame sees the window in one place, never one
+    // coordinate from before a move and the other from after it.
+    int windowX = 0, windowY = 0;
+    bool positionKnown = false;
+    void lookUpPosition();
     void (*visibilityFn)(int state) = nullptr;
 };
