@@ -26,6 +26,16 @@ bool within10s(Condition done) {
     return done();
 }
 
+// Where the window manager has the canvas's frame now (the window's own
+// position is the one its last frame looked up).
+void framePosition(int& x, int& y) {
+    int w = 0, h = 0, l, r, t, b;
+    plat::WindowRect(plat::canvasWindow(), x, y, w, h);
+    plat::FrameExtents(plat::canvasWindow(), l, r, t, b);
+    x -= l;
+    y -= t;
+}
+
 TEST(CanvasWindow, APositionRequestReachesTheWindowManagerWithoutWaitingForAFrame) {
     ofAppGlutWindow window;
     window.setupOpenGL(300, 200, OF_WINDOW);
@@ -40,8 +50,11 @@ TEST(CanvasWindow, APositionRequestReachesTheWindowManagerWithoutWaitingForAFram
     ASSERT_TRUE(within10s(framed)) << "the window manager did not frame the canvas";
 
     window.setWindowPosition(400, 300);
-    EXPECT_TRUE(within10s([&] { return window.getWindowPositionX() == 400 && window.getWindowPositionY() == 300; }))
-        << "the canvas stands at " << window.getWindowPositionX() << "," << window.getWindowPositionY();
+    int x = 0, y = 0;
+    EXPECT_TRUE(within10s([&] {
+        framePosition(x, y);
+        return x == 400 && y == 300;
+    })) << "the canvas stands at " << x << "," << y;
     window.closeWindow();
 }
 
