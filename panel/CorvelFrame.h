@@ -270,6 +270,7 @@ public:
     wxTimer placeTimer;
     bool placeTimerBound = false;
     void sendHomeOnce();
+    void carryOutMove();  // a pending docking move, if any, now
     // The last docking move carried out, until the window manager has
     // answered it (it reports another place, or the panel is seen where it
     // was asked to go).

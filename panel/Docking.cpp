@@ -28,13 +28,17 @@ wxPoint CorvelFrame::outerOf(int x, int y) const { return wxPoint(x + 201 - kOut
 // The window manager places a new window itself and reports where; the
 // panel then goes home. Its report may come before or after the panel counts
 // as shown, or not at all when nothing moved: a short wait after the first
-// idle moment of the shown panel settles it either way.
+// idle moment of the shown panel settles it either way. The trip home is
+// made at once: the placement can report itself more than once, and a later
+// report of it, read as a drop away from both zones, would cancel a trip
+// left for the next idle moment.
 void CorvelFrame::sendHomeOnce() {
     if (placed) return;
     placed = true;
     moveTo[0] = 4 * f_borderHeight;
     moveTo[1] = 6 * f_borderHeight - 2;
     raiseFlag(bMove);
+    carryOutMove();
 }
 
 void CorvelFrame::OnMove(wxMoveEvent& event) {
@@ -113,6 +117,21 @@ void CorvelFrame::OnIdle(wxIdleEvent&) {
     idleWork();
 }
 
+void CorvelFrame::carryOutMove() {
+    if (!bMove) return;
+    // The move reports itself at once; clearing the flag afterwards drops
+    // the request that report raises for the place the panel now holds.
+    const wxPoint to = outerOf(moveTo[0], moveTo[1]);
+    if (GetPosition() != to) {
+        askedFor = to;
+        answerDue = true;
+    }
+    ownMove = true;
+    Move(to);
+    ownMove = false;
+    bMove = false;
+}
+
 void CorvelFrame::idleWork() {
     // A docking move carried out as asked raises no report (the toolkit
     // already counts the panel there): seeing the panel there ends the wait
@@ -121,19 +140,7 @@ void CorvelFrame::idleWork() {
         int x = 0, y = 0;
         if (!plat::FramePosition(GetHandle(), x, y) || wxPoint(x, y) == askedFor) answerDue = false;
     }
-    if (bMove) {
-        // The move reports itself at once; clearing the flag afterwards drops
-        // the request that report raises for the place the panel now holds.
-        const wxPoint to = outerOf(moveTo[0], moveTo[1]);
-        if (GetPosition() != to) {
-            askedFor = to;
-            answerDue = true;
-        }
-        ownMove = true;
-        Move(to);
-        ownMove = false;
-        bMove = false;
-    }
+    carryOutMove();
     if (takeFlag(f_newArtwork)) {
         backgroundColorBitmap();
         ButtonTextZoom->SetLabel(f_presetPreview != 0 ? _("50%") : _("100%"));

@@ -1,6 +1,8 @@
 // The tool panel as it is built, its docking rules and its idle refresh.
 #include "PanelTestSupport.h"
 
+#include <chrono>
+
 #include <wx/menu.h>
 
 #include "dialogs/AboutDialog.h"
@@ -308,6 +310,40 @@ TEST_F(Panel, ThePanelStaysWhereTheWindowManagerPutsItInsteadOfAskingAgain) {
 
     report(15, 45);  // dropped near home again: it asks once more
     EXPECT_TRUE(bMove.load());
+}
+
+// The window manager's placement can report itself more than once. The
+// first report that finds the panel on the screen sends it home at once; a
+// later report of that same placement, which reads as a drop away from both
+// zones, does not cancel the trip.
+TEST_F(Panel, ALateReportOfThePlacementDoesNotCancelTheTripHome) {
+    auto yieldUntil = [](auto done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+        return done();
+    };
+    auto standsAt = [&](wxPoint want) {
+        return [this, want] {
+            int x = 0, y = 0;
+            return plat::FramePosition(panel->GetHandle(), x, y) && wxPoint(x, y) == want;
+        };
+    };
+    const wxPoint home(7, 28), away(300, 300);
+    panel->Show();
+    ASSERT_TRUE(yieldUntil([&] { return panel->placed && standsAt(home)(); })) << "the panel never went home";
+    // Placed afresh, away from both zones, and reported twice.
+    panel->Move(away);
+    ASSERT_TRUE(yieldUntil(standsAt(away)));
+    panel->placed = false;
+    for (int i = 0; i < 2; ++i) {
+        wxMoveEvent report(away);
+        panel->OnMove(report);
+    }
+    EXPECT_EQ(panel->GetPosition(), home);
+    EXPECT_TRUE(yieldUntil(standsAt(home))) << "the panel stayed away from home";
 }
 
 // A docking move carried out as asked raises no report; a later drop that
