@@ -687,8 +687,11 @@ void CorvelFrame::ShowPanel(bool show) {
     if (!show) return;
     Raise();
     // Its open dialogs (the About box among them) stay above it.
-    for (wxWindow* child : GetChildren())
-        if (child->IsTopLevel() && child->IsShown()) child->Raise();
+    for (wxWindow* child : GetChildren()) {
+        if (!child->IsTopLevel() || !child->IsShown()) continue;
+        plat::RelinkDialog(child->GetHandle(), GetHandle());
+        child->Raise();
+    }
 }
 
 void CorvelFrame::SliderSize(int n) {

@@ -125,6 +125,10 @@ bool TakenOverByWindowManager(void* display, WindowHandle w);
 // the display server has it (the toolkit's own figure follows the program's
 // requests). False when it cannot be told.
 bool FramePosition(void* nativeWidget, int& x, int& y);
+// Tells the window manager again that a dialog belongs to its parent window
+// (native widgets of both). A parent hidden and shown again is a new window to
+// the window manager, which may have let go of the dialogs it kept above it.
+void RelinkDialog(void* dialogWidget, void* parentWidget);
 
 // ---- the toolkit's assertions ------------------------------------------------
 // Routes the toolkit's failed assertions to standard error, as

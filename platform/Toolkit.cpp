@@ -233,6 +233,16 @@ bool FramePosition(void* nativeWidget, int& x, int& y) {
     return true;
 }
 
+void RelinkDialog(void* dialogWidget, void* parentWidget) {
+    using TransientFn = void (*)(void*, void*);
+    auto transientFor = (TransientFn)dlsym(RTLD_DEFAULT, "gtk_window_set_transient_for");
+    if (!transientFor || !dialogWidget || !parentWidget) return;
+    // The same parent set again changes nothing the window manager sees:
+    // unset it first.
+    transientFor(dialogWidget, nullptr);
+    transientFor(dialogWidget, parentWidget);
+}
+
 bool PostToMainThread(const std::function<void()>& fn) {
     if (!toolkitRunning() || !wxTheApp) return false;
     wxTheApp->CallAfter([fn] { fn(); });
