@@ -7,12 +7,11 @@
 # selector without any toolkit alert (lib.sh fails the test on a toolkit
 # assertion on the painter's standard error).
 source "$(dirname "$0")/lib.sh"
-export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 
 start_desktop
 start_painter
-W=$(canvas_window) || fail "no canvas window appeared"
-P=$(panel_window) || fail "no panel window appeared"
+wait_ready
+W=$C
 title() { window_title "$W"; }
 wait_title_shows "$W" '^corvelArtwork\.png' || fail "canvas title '$(title)'"
 START_TITLE=$(title)

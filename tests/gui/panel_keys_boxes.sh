@@ -7,12 +7,11 @@
 # each with its icon; the About box stays above the panel while the canvas is
 # maximised.
 source "$(dirname "$0")/lib.sh"
-export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 
 start_desktop
 start_painter
-W=$(canvas_window) || fail "no canvas window appeared"
-P=$(panel_window) || fail "no panel window appeared"
+wait_ready
+W=$C
 wait_title_end() {
     wait_title_shows "$W" " \| $1\$" || fail "the canvas title reads '$(window_title "$W")', not ending in '$1' ($2)"
 }
