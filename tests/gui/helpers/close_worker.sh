@@ -135,6 +135,7 @@ saved_png() {
 }
 
 alive() { kill -0 "$APP_PID" 2>/dev/null || fail "$path run $run: $1"; }
+panel_listed() { wmctrl -l | grep -q " Corvel Painter$"; }
 
 one_run() {
     local file before after
@@ -190,7 +191,9 @@ one_run() {
         launch; close_and_answer "$P" ""; check_exit 0
         launch; stroke; close_and_answer "$P" "Escape"
         alive "Cancel on the panel ended the painter"
-        wmctrl -l | grep -q " Corvel Painter$" || fail "$path run $run: the panel went away after Cancel"
+        # The painter may hide and show its panel as the focus comes back to
+        # its windows: the panel must be there again, not at every instant.
+        wait_until "$WAIT_SECS" panel_listed || fail "$path run $run: the panel went away after Cancel"
         close_and_answer "$P" "alt+n"; check_exit 0 ;;
     quit)
         launch; quit_from_menu; check_exit 0
