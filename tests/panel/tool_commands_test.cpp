@@ -10,6 +10,17 @@ namespace {
 
 using ToolCommands = PanelTest;
 
+// The waiting undo is served first, then, once the engine has undone, the
+// clear; nothing waits after them.
+void expectUndoThenClear() {
+    serveRequests();
+    EXPECT_EQ(f_workState.load(), WORK_UNDO);
+    f_workState = WORK_IDLE;  // the engine has undone
+    serveRequests();
+    EXPECT_EQ(f_workState.load(), WORK_CLEAR);
+    EXPECT_FALSE(requestsWaiting());
+}
+
 const std::vector<int> kChosen{245, 180, 110}, kPlain{240, 240, 240};
 
 // The controls a tool switch decides on, by group.
@@ -197,12 +208,7 @@ TEST_F(ToolCommands, AnUndoDuringAStrokeWaitsForTheStrokeToEnd) {
     EXPECT_EQ(f_workState.load(), WORK_PAINTING);
 
     f_workState = WORK_IDLE;  // the stroke ends
-    serveRequests();
-    EXPECT_EQ(f_workState.load(), WORK_UNDO);
-    f_workState = WORK_IDLE;  // the engine has undone
-    serveRequests();
-    EXPECT_EQ(f_workState.load(), WORK_CLEAR);
-    EXPECT_FALSE(requestsWaiting());
+    expectUndoThenClear();
 }
 
 // Requests reach the engine in the order they were made: one made while the
@@ -213,12 +219,7 @@ TEST_F(ToolCommands, ARequestMadeOnceTheEngineIsIdleGoesBehindOneStillWaiting) {
     f_workState = WORK_IDLE;  // the engine served the save; the undo still waits
     clickButton(panel->ButtonClear);
     EXPECT_EQ(f_workState.load(), WORK_IDLE);
-    serveRequests();
-    EXPECT_EQ(f_workState.load(), WORK_UNDO);
-    f_workState = WORK_IDLE;  // the engine has undone
-    serveRequests();
-    EXPECT_EQ(f_workState.load(), WORK_CLEAR);
-    EXPECT_FALSE(requestsWaiting());
+    expectUndoThenClear();
 }
 
 TEST_F(ToolCommands, OnTopGivesTheFocusBackToTheWindowThatHadIt) {
