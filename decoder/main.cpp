@@ -6,7 +6,9 @@
 // the three standard ones, ends itself should the painter end, and limits
 // itself: its address space to what it has at start plus the memory budget,
 // its processor time, no core dumps, and a system call filter that leaves it
-// reading its input, writing its output, managing its memory and exiting.
+// reading its input, writing its output, managing its memory (none of it
+// made executable) and exiting. Its standard error goes nowhere the painter
+// sees (the painter makes it the null device).
 //
 //   corvel-decode --name NAME --max-side N --budget BYTES --seconds S --parent PID < picture
 //
