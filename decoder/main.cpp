@@ -6,19 +6,24 @@
 // the three standard ones, ends itself should the painter end, and limits
 // itself: its address space to what it has at start plus the memory budget,
 // its processor time, no core dumps, and a system call filter that leaves it
-// reading its input, writing its output, managing its memory and exiting.
+// reading its input, writing its output, managing its memory (none of it
+// made executable) and exiting. Its standard error goes nowhere the painter
+// sees (the painter makes it the null device).
 //
 //   corvel-decode --name NAME --max-side N --budget BYTES --seconds S --parent PID < picture
 //
 // NAME is the picture's file name, used only when the content names no
 // format (the library then goes by the extension). PID is the painter's
 // process. For tests only, "--test stall" waits before reading the picture
-// until it is killed, and "--test open=PATH" tries to open PATH once the
-// filter is in place.
+// until it is killed, "--test open=PATH" tries to open PATH once the filter
+// is in place, and "--test exec=mmap", "exec=mprotect" or "exec=pkey_mprotect"
+// tries to make memory executable that way under the filter.
 #include <FreeImage.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <seccomp.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -30,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -131,10 +137,70 @@ void endWithParent(const Options& o) {
     if (std::uint64_t(::getppid()) != o.parent) finish(kExitRefused);
 }
 
+// The WebP reader's worker (libwebp's WebPWorker and WebPWorkerInterface,
+// laid out as its utils/thread_utils.h has them), run in the calling thread
+// as libwebp does when built without threads.
+namespace webp {
+struct Worker {
+    void* impl;
+    int status;  // 0 not ready, 1 ready
+    int (*hook)(void*, void*);
+    void* data1;
+    void* data2;
+    int hadError;
+};
+struct WorkerInterface {
+    void (*init)(Worker*);
+    int (*reset)(Worker*);
+    int (*sync)(Worker*);
+    void (*launch)(Worker*);
+    void (*execute)(Worker*);
+    void (*end)(Worker*);
+};
+void init(Worker* w) { std::memset(w, 0, sizeof *w); }
+int reset(Worker* w) {
+    w->hadError = 0;
+    w->status = 1;
+    return 1;
+}
+int sync(Worker* w) { return !w->hadError; }
+void execute(Worker* w) {
+    if (w->hook != nullptr) w->hadError |= !w->hook(w->data1, w->data2);
+}
+void end(Worker* w) { w->status = 0; }
+const WorkerInterface inThisThread{init, reset, sync, execute, execute, end};
+}  // namespace webp
+
+// What the readers would otherwise load or start on their first use, when
+// the filter refuses it, is done here once, before the filter.
+void prepareReaders() {
+    // The raw reader turns a camera's date into a time. For that the C
+    // library reads the time zone's file, and without TZ it looks at that
+    // file again at every conversion; with TZ naming it, it is read once.
+    if (std::getenv("TZ") == nullptr) ::setenv("TZ", ":/etc/localtime", 1);
+    ::tzset();
+    // The raw reader's loops run on OpenMP, which would start a thread per
+    // processor at the first of them: one thread, this one, is enough.
+    using SetThreads = void (*)(int);
+    if (auto setThreads = reinterpret_cast<SetThreads>(::dlsym(RTLD_DEFAULT, "omp_set_num_threads")))
+        setThreads(1);
+    // The WebP reader hands part of a wide lossy picture to a thread of its
+    // own: its work is done in this thread instead.
+    using SetWorker = int (*)(const webp::WorkerInterface*);
+    if (auto setWorker = reinterpret_cast<SetWorker>(::dlsym(RTLD_DEFAULT, "WebPSetWorkerInterface")))
+        setWorker(&webp::inThisThread);
+    // The JPEG 2000 reader starts a pool of threads, and counts the
+    // processors from /sys, when this asks it to.
+    ::unsetenv("OPJ_NUM_THREADS");
+}
+
 // The system call filter: from here on the process may read its standard
 // input, write its standard output and error, move about its input, manage
 // its own memory and exit. Anything else (opening a file, starting a
-// program, a socket) kills it. False when the filter cannot be installed.
+// program, a socket) kills it, and so does asking for executable memory:
+// the libraries are loaded, and no new code may come in (mremap keeps a
+// mapping's protection, and pkey_mprotect is not allowed at all). False
+// when the filter cannot be installed.
 bool confine() {
     scmp_filter_ctx filter = ::seccomp_init(SCMP_ACT_KILL_PROCESS);
     if (filter == nullptr) return false;
@@ -150,10 +216,12 @@ bool confine() {
     // A thrown exception (some of the library's readers report errors so)
     // wakes a lock's waiters, of which a single thread has none; the C
     // library's sort asks for the machine's memory size (TIFF).
-    for (int call : {SCMP_SYS(brk), SCMP_SYS(mmap), SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(madvise),
-                     SCMP_SYS(mprotect), SCMP_SYS(futex), SCMP_SYS(sysinfo), SCMP_SYS(exit), SCMP_SYS(exit_group),
-                     SCMP_SYS(rt_sigreturn)})
+    for (int call : {SCMP_SYS(brk), SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(madvise), SCMP_SYS(futex),
+                     SCMP_SYS(sysinfo), SCMP_SYS(exit), SCMP_SYS(exit_group), SCMP_SYS(rt_sigreturn)})
         allow(call);
+    for (int call : {SCMP_SYS(mmap), SCMP_SYS(mprotect)})
+        ok = ok && ::seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 1,
+                                      SCMP_A2(SCMP_CMP_MASKED_EQ, scmp_datum_t(PROT_EXEC), 0)) == 0;
 #if defined(__SANITIZE_ADDRESS__)
     // AddressSanitizer takes down its signal stack when the process exits.
     allow(SCMP_SYS(sigaltstack));
@@ -300,6 +368,25 @@ void checkSize(FIBITMAP* dib, const Options& o) {
     if (need > o.budget) finish(kExitRefused);
 }
 
+// For tests: tries to get executable memory in the way named, and ends
+// with kExitDecoded when that was allowed.
+[[noreturn]] void tryExecutableMemory(const std::string& how) {
+    const long page = ::sysconf(_SC_PAGESIZE);
+    void* data = ::mmap(nullptr, std::size_t(page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED) finish(kExitRefused);
+    int result = -1;
+    if (how == "mmap")
+        result = ::mmap(nullptr, std::size_t(page), PROT_READ | PROT_EXEC, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0) ==
+                         MAP_FAILED
+                     ? -1
+                     : 0;
+    else if (how == "mprotect")
+        result = ::mprotect(data, std::size_t(page), PROT_READ | PROT_EXEC);
+    else if (how == "pkey_mprotect")
+        result = ::pkey_mprotect(data, std::size_t(page), PROT_READ | PROT_EXEC, 0);
+    finish(result == 0 ? kExitDecoded : kExitRefused);
+}
+
 bool writeAll(const void* data, std::size_t size) {
     const char* p = static_cast<const char*>(data);
     while (size > 0) {
@@ -339,11 +426,13 @@ int main(int argc, char** argv) {
 
     // Everything the library loads or sets up at start comes before the filter.
     ofEnsureFreeImage();
+    prepareReaders();
     if (!confine()) finish(kExitRefused);
     if (options.test.compare(0, 5, "open=") == 0) {
         const int fd = ::open(options.test.c_str() + 5, O_RDONLY);
         finish(fd >= 0 ? kExitDecoded : kExitRefused);
     }
+    if (options.test.compare(0, 5, "exec=") == 0) tryExecutableMemory(options.test.substr(5));
 
     FreeImageIO io{readProc, writeProc, seekProc, tellProc};
     FREE_IMAGE_FORMAT fif = FreeImage_GetFileTypeFromHandle(&io, in, 0);

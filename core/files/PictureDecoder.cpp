@@ -180,11 +180,16 @@ Result decodeDescriptor(int file, const std::string& fileName, const Limits& lim
     argv.push_back(nullptr);
 
     // The picture is the decoder's standard input and the pipe its standard
-    // output; every other descriptor of ours stays behind.
+    // output; its standard error is the null device, never ours: what a
+    // reader (or a picture that took it over) writes there reaches neither
+    // our terminal nor our log, and a terminal set to stop background
+    // writers cannot stop the decoder's group. Every other descriptor of
+    // ours stays behind.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, file, 0);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 #endif

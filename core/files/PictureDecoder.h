@@ -3,7 +3,8 @@
 // not trusted with hostile files: in the decoder process a crash, an endless
 // loop or a runaway allocation costs only that process, which runs under a
 // memory limit, may make no system call but to read the picture, write its
-// answer and manage its memory, ends when the painter does, and is killed
+// answer and manage its memory (never making any of it executable), writes
+// nothing to our terminal or log, ends when the painter does, and is killed
 // with everything it started after a time limit. It hands back the pixels
 // through a pipe; anything but a whole, well-formed answer is a refusal.
 #pragma once

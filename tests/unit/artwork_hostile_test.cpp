@@ -325,4 +325,32 @@ TEST_F(ArtworkHostileTest, BackgroundCommentWithTrailingWhiteSpace) {
     }
 }
 
+// The background comment is the decoded picture's own, even when another
+// picture takes its name while it decodes.
+TEST_F(ArtworkHostileTest, TheBackgroundCommentComesFromThePictureDecoded) {
+    const auto save = [&](const std::string& file, unsigned char value, const char* comment) {
+        ofImage img;
+        img.allocate(8, 8, OF_IMAGE_COLOR);
+        for (int i = 0; i < 8 * 8 * 3; ++i) img.getPixels()[i] = value;
+        return img.saveImage(file) && MetadataHandler(file.c_str()).WriteCommentPng(comment);
+    };
+    const std::string file = path("c.png"), other = path("other.png");
+    ASSERT_TRUE(save(file, 7, "bRGB 10 20 30"));
+    ASSERT_TRUE(save(other, 99, "bRGB 200 100 50"));
+    const std::string otherBytes = readFile(other);
+    // The decoder, once started, finds the other picture under the name.
+    const std::string swapping = path("swapping-decoder");
+    writeFile(swapping, "#!/bin/sh\nmv '" + other + "' '" + file + "' || exit 4\nexec '" + testDecoder() + "' \"$@\"\n");
+    ASSERT_EQ(::chmod(swapping.c_str(), 0755), 0);
+    picture::setDecoderProgram(swapping);
+    f_findAutoBcgColor = true;
+    writePath(f_loadFile, file);
+    requestWork(WORK_LOAD);
+    app->loadArtwork();
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(readFile(file), otherBytes) << "the name was not taken over";
+    EXPECT_EQ(pixel(3, 3), (std::vector<int>{7, 7, 7}));
+    EXPECT_EQ((std::vector<int>{f_bcgR, f_bcgG, f_bcgB}), (std::vector<int>{10, 20, 30}));
+}
+
 }  // namespace
