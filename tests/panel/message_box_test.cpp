@@ -9,11 +9,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/evtloop.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
 #include <wx/uiaction.h>
@@ -60,9 +62,24 @@ struct Outcome {
     bool timedOut = false;
 };
 
-// Asks the question through the program's message box and plays the script
-// once the box has come up with the focus on one of its buttons.
-Outcome ask(const Question& q, const std::vector<Step>& steps) {
+// Asks the question through the program's message box, on the main thread or,
+// as the engine asks, from another thread while the main thread runs its
+// loop; plays the script once the box has come up with the focus on one of
+// its buttons.
+int show(const Question& q, bool fromEngine) {
+    if (!fromEngine) return plat::MessageBox(q.text, "Info", q.style);
+    int answer = 0;
+    wxGUIEventLoop loop;
+    std::thread engine([&] {
+        answer = plat::MessageBox(q.text, "Info", q.style);
+        wxTheApp->CallAfter([&loop] { loop.Exit(); });
+    });
+    loop.Run();
+    engine.join();
+    return answer;
+}
+
+Outcome ask(const Question& q, const std::vector<Step>& steps, bool fromEngine = false) {
     Outcome out;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     bool ready = false;
@@ -81,7 +98,7 @@ Outcome ask(const Question& q, const std::vector<Step>& steps) {
         if (ready && out.stepsDone < steps.size() && steps[out.stepsDone](*box)) ++out.stepsDone;
     });
     driver.Start(20);
-    out.answer = plat::MessageBox(q.text, "Info", q.style);
+    out.answer = show(q, fromEngine);
     driver.Stop();
     return out;
 }
@@ -156,8 +173,8 @@ protected:
 
     // Plays the script and checks that every step ran while the box was up
     // and that the box gave the answer.
-    void expectAnswer(const Question& q, const std::vector<Step>& steps, int answer) {
-        const Outcome o = ask(q, steps);
+    void expectAnswer(const Question& q, const std::vector<Step>& steps, int answer, bool fromEngine = false) {
+        const Outcome o = ask(q, steps, fromEngine);
         EXPECT_FALSE(o.timedOut) << "the box was still open after 10 s";
         EXPECT_EQ(o.stepsDone, steps.size()) << "the box closed after step " << o.stepsDone;
         EXPECT_STREQ(answerName(o.answer), answerName(answer));
@@ -241,6 +258,29 @@ TEST_F(MessageBoxTest, ReturnAnswersWithTheFocusedButton) {
         SCOPED_TRACE(c.what);
         expectAnswer(c.q, c.steps, c.answer);
     }
+}
+
+// A box the engine thread asks for (the canvas's close question, its reports)
+// is the same box: the engine waits for the answer the person gave.
+TEST_F(MessageBoxTest, TheEngineGetsTheAnswerGivenOnTheMainThread) {
+    bool refused = false;
+    struct Case {
+        const char* what;
+        Question q;
+        std::vector<Step> steps;
+        int answer;
+    };
+    const std::vector<Case> cases = {
+        {"save changes, the close box", kSaveChanges, {closeBox(refused)}, plat::ID_CANCEL},
+        {"save changes, Escape", kSaveChanges, {press(WXK_ESCAPE)}, plat::ID_CANCEL},
+        {"save changes, Tab to No", kSaveChanges, {tabTo(wxID_NO), press(WXK_RETURN)}, plat::ID_NO},
+        {"could not save, Return", kCouldNotSave, {press(WXK_RETURN)}, plat::ID_OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectAnswer(c.q, c.steps, c.answer, true);
+    }
+    EXPECT_FALSE(refused);
 }
 
 }  // namespace
