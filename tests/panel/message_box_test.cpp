@@ -62,10 +62,9 @@ struct Outcome {
     bool timedOut = false;
 };
 
-// Asks the question through the program's message box, on the main thread or,
-// as the engine asks, from another thread while the main thread runs its
-// loop; plays the script once the box has come up with the focus on one of
-// its buttons.
+// Asks the question through the program's message box: on the main thread,
+// or as the engine asks, from another thread while the main thread runs its
+// loop.
 int show(const Question& q, bool fromEngine) {
     if (!fromEngine) return plat::MessageBox(q.text, "Info", q.style);
     int answer = 0;
@@ -79,6 +78,8 @@ int show(const Question& q, bool fromEngine) {
     return answer;
 }
 
+// Asks, and plays the script once the box has come up with the focus on one
+// of its buttons.
 Outcome ask(const Question& q, const std::vector<Step>& steps, bool fromEngine = false) {
     Outcome out;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -153,6 +154,14 @@ const char* answerName(int a) {
     }
 }
 
+// A question and what is done to its box, with the answer it must give.
+struct Script {
+    const char* what;
+    Question q;
+    std::vector<Step> steps;
+    int answer;
+};
+
 class MessageBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -180,6 +189,13 @@ protected:
         EXPECT_STREQ(answerName(o.answer), answerName(answer));
     }
 
+    void expectAnswers(const std::vector<Script>& scripts, bool fromEngine = false) {
+        for (const Script& s : scripts) {
+            SCOPED_TRACE(s.what);
+            expectAnswer(s.q, s.steps, s.answer, fromEngine);
+        }
+    }
+
     plat::MessageBoxFn oldHook;
 };
 
@@ -187,13 +203,7 @@ protected:
 // only OK. A Yes/No question is left open by it: the keys that follow still
 // reach it (Tab moves on), and it waits for Yes or No, whichever its default.
 TEST_F(MessageBoxTest, EscapeCancelsOrLeavesAYesNoQuestionOpen) {
-    struct Case {
-        const char* what;
-        Question q;
-        std::vector<Step> steps;
-        int answer;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Script> cases = {
         {"save changes", kSaveChanges, {press(WXK_ESCAPE)}, plat::ID_CANCEL},
         {"an OK box", kCouldNotSave, {press(WXK_ESCAPE)}, plat::ID_OK},
         {"overwrite, No the default", kOverwrite, {press(WXK_ESCAPE), tabTo(wxID_YES), click(wxID_NO)}, plat::ID_NO},
@@ -201,10 +211,7 @@ TEST_F(MessageBoxTest, EscapeCancelsOrLeavesAYesNoQuestionOpen) {
         {"overwrite, twice", kOverwrite, {press(WXK_ESCAPE), press(WXK_ESCAPE), tabTo(wxID_YES), click(wxID_NO)},
          plat::ID_NO},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectAnswer(c.q, c.steps, c.answer);
-    }
+    expectAnswers(cases);
 }
 
 // The close box answers Cancel where there is a Cancel button and OK on a box
@@ -235,13 +242,7 @@ TEST_F(MessageBoxTest, TheCloseBoxCancelsOrIsRefusedOnAYesNoQuestion) {
 // Return (and the keypad's Enter) answers with the button that has the focus:
 // the default one when the box opens, the one Tab or Shift+Tab moved to after.
 TEST_F(MessageBoxTest, ReturnAnswersWithTheFocusedButton) {
-    struct Case {
-        const char* what;
-        Question q;
-        std::vector<Step> steps;
-        int answer;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Script> cases = {
         {"save changes", kSaveChanges, {press(WXK_RETURN)}, plat::ID_YES},
         {"save changes, Tab to No", kSaveChanges, {tabTo(wxID_NO), press(WXK_RETURN)}, plat::ID_NO},
         {"save changes, Tab to Cancel", kSaveChanges, {tabTo(wxID_CANCEL), press(WXK_RETURN)}, plat::ID_CANCEL},
@@ -254,32 +255,20 @@ TEST_F(MessageBoxTest, ReturnAnswersWithTheFocusedButton) {
         {"Yes/No, Tab to No", kYesNo, {tabTo(wxID_NO), press(WXK_RETURN)}, plat::ID_NO},
         {"an OK box", kCouldNotSave, {press(WXK_RETURN)}, plat::ID_OK},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectAnswer(c.q, c.steps, c.answer);
-    }
+    expectAnswers(cases);
 }
 
 // A box the engine thread asks for (the canvas's close question, its reports)
 // is the same box: the engine waits for the answer the person gave.
 TEST_F(MessageBoxTest, TheEngineGetsTheAnswerGivenOnTheMainThread) {
     bool refused = false;
-    struct Case {
-        const char* what;
-        Question q;
-        std::vector<Step> steps;
-        int answer;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Script> cases = {
         {"save changes, the close box", kSaveChanges, {closeBox(refused)}, plat::ID_CANCEL},
         {"save changes, Escape", kSaveChanges, {press(WXK_ESCAPE)}, plat::ID_CANCEL},
         {"save changes, Tab to No", kSaveChanges, {tabTo(wxID_NO), press(WXK_RETURN)}, plat::ID_NO},
         {"could not save, Return", kCouldNotSave, {press(WXK_RETURN)}, plat::ID_OK},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectAnswer(c.q, c.steps, c.answer, true);
-    }
+    expectAnswers(cases, true);
     EXPECT_FALSE(refused);
 }
 
