@@ -96,6 +96,12 @@ public:
         // toolkit, which would otherwise do this itself.
         Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
             const int key = e.GetKeyCode();
+            // Tab and Shift+Tab move between the buttons: the program swallows
+            // Tab too, which would leave the focus where it is.
+            if (key == WXK_TAB && (e.GetModifiers() & ~wxMOD_SHIFT) == 0) {
+                NavigateIn(e.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+                return;
+            }
             if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !e.HasAnyModifiers()) {
                 wxWindow* focus = wxWindow::FindFocus();
                 auto* button = dynamic_cast<wxButton*>(focus);
