@@ -79,20 +79,6 @@ protected:
         clickButton(d->ButtonOk);
         serve();
     }
-    void pick(wxRadioButton* r) {
-        r->SetValue(true);
-        wxCommandEvent event(wxEVT_RADIOBUTTON, r->GetId());
-        event.SetEventObject(r);
-        event.SetInt(1);
-        r->GetEventHandler()->ProcessEvent(event);
-    }
-    void tick(wxCheckBox* box, bool on) {
-        box->SetValue(on);
-        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-        event.SetEventObject(box);
-        event.SetInt(on);
-        box->GetEventHandler()->ProcessEvent(event);
-    }
     void answerSelector(const std::string& path) {
         choosers::FileAnswer a;
         a.path = wxString::FromUTF8(path);
