@@ -549,16 +549,20 @@ void corvelApp::saveArtwork() {
     const std::string path = ofToDataPath(target, true);
     const std::string comment = backgroundComment();
     const bool artworkAlpha = f_alphaBCG == 1;
+    // The transparency choices belong to the export they came with; a save
+    // writes the artwork as it is, with its own transparency and colours.
+    const bool withAlpha = exporting ? f_alphaBCGsave == 1 : artworkAlpha;
+    const bool straightAlpha = exporting && f_premultiAlpha != 0;
     const std::size_t count = std::size_t(artworkImage.getWidth()) * std::size_t(artworkImage.getHeight());
 
     bool written = false;
     scratchImage.setUseTexture(false);
-    if (f_alphaBCGsave == 1) {
+    if (withAlpha) {
         const Comment kind = png ? Comment::Png : Comment::None;
         if (artworkAlpha) {
             scratchImage.clone(artworkImage);
             if (scratchImage.isAllocated()) {
-                if (f_premultiAlpha) convertForStraightAlpha(scratchImage.getPixels(), count, f_bcgR + f_bcgG + f_bcgB > 382);
+                if (straightAlpha) convertForStraightAlpha(scratchImage.getPixels(), count, f_bcgR + f_bcgG + f_bcgB > 382);
                 if (jpg) scratchImage.setImageType(OF_IMAGE_COLOR);
                 written = writePicture(scratchImage, path, jpg, kind, comment);
             }
@@ -584,6 +588,11 @@ void corvelApp::saveArtwork() {
     }
     scratchPixels = nullptr;
 
+    // The export's choices end with it.
+    if (exporting) {
+        f_alphaBCGsave = f_alphaBCG.load();
+        f_premultiAlpha = 0;
+    }
     setWindowName(readPath(f_saveFile));
     f_showCursor = true;
     if (!written) {
@@ -601,7 +610,7 @@ void corvelApp::setWindowName(const std::string& name) {
     const std::string::size_type slash = name.rfind('/');
     if (slash != std::string::npos && slash > 0) base = name.substr(slash + 1);
     std::string title = base + " | " + ofToString(artworkWidth) + "x" + ofToString(artworkHeight) +
-                        (f_alphaBCGsave == 1 ? " pixels with alpha" : " pixels") +
+                        (f_alphaBCG == 1 ? " pixels with alpha" : " pixels") +
                         (f_preview != 0 ? " | HalfRes" : " | FullRes") + " | " +
                         ofToString(static_cast<int>(f_scalez * 100 + 0.5f)) + "%";
     windowTitle = title;

@@ -4,12 +4,89 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/files/Log.h"
 #include "core/files/SettingsHandler.h"
 #include "core/MyOfAppGlutWindow.h"
 #include "ofw/ofAppRunner.h"
 #include "ofw/ofGraphics.h"
+
+namespace {
+
+// The values a request carries with its code, as the panel and the dialogs
+// store them. Set-up gives the engine's state its start values; a request
+// made before it ran is then served with its own values, not with those.
+class RequestValues {
+public:
+    explicit RequestValues(int code)
+        : code(code),
+          sx(f_sx), sy(f_sy),
+          bcg{f_bcgR, f_bcgG, f_bcgB},
+          chosen{f_bcgR_choose, f_bcgG_choose, f_bcgB_choose},
+          presetPreview(f_presetPreview),
+          alpha(f_alphaBCG), alphaSave(f_alphaBCGsave), straight(f_premultiAlpha),
+          fixedLoadPic(f_fixedLoadPic), autoColour(f_findAutoBcgColor),
+          exporting(f_export), saveAs(gSaveAs), changed(f_changedPicture),
+          loadFile(readPath(f_loadFile)), saveFile(readPath(f_saveFile)), exportFile(readPath(f_exportFile)) {}
+
+    void restore() const {
+        switch (code) {
+            case WORK_NEW:
+                f_sx = sx;
+                f_sy = sy;
+                restoreBackground();
+                f_presetPreview = presetPreview;
+                f_alphaBCG = alpha;
+                f_alphaBCGsave = alphaSave;
+                break;
+            case WORK_LOAD:
+                writePath(f_loadFile, loadFile);
+                f_bcgR_choose = chosen[0];
+                f_bcgG_choose = chosen[1];
+                f_bcgB_choose = chosen[2];
+                f_fixedLoadPic = fixedLoadPic;
+                f_findAutoBcgColor = autoColour;
+                break;
+            case WORK_SAVE:
+                f_export = exporting;
+                if (exporting) {
+                    writePath(f_exportFile, exportFile);
+                    f_alphaBCGsave = alphaSave;
+                    f_premultiAlpha = straight;
+                } else {
+                    writePath(f_saveFile, saveFile);
+                    gSaveAs = saveAs;
+                }
+                break;
+            case WORK_CLEAR_FORCED:
+                restoreBackground();
+                f_changedPicture = changed;
+                break;
+            case WORK_CLEAR:
+            case WORK_UNDO:
+            case WORK_REDO:
+                f_changedPicture = changed;
+                break;
+            default:
+                break;
+        }
+    }
+
+private:
+    void restoreBackground() const {
+        f_bcgR = bcg[0];
+        f_bcgG = bcg[1];
+        f_bcgB = bcg[2];
+    }
+
+    int code;
+    int sx, sy, bcg[3], chosen[3], presetPreview, alpha, alphaSave, straight;
+    bool fixedLoadPic, autoColour, exporting, saveAs, changed;
+    std::string loadFile, saveFile, exportFile;
+};
+
+}  // namespace
 
 unsigned char corvelApp::key = 0;
 int corvelApp::KeyGlutGetModifiers = 1;
@@ -32,6 +109,11 @@ void corvelApp::stateFunc(int state) {
 }
 
 void corvelApp::setup() {
+    // No canvas key, stroke or request starts during set-up; a request the
+    // panel stored before the engine ran waits for its end, with its values.
+    const int heldBeforeSetup = holdWork(WORK_SETUP);
+    const RequestValues heldValues(heldBeforeSetup);
+
     bGUI = false;
     ofSetKeyboardCallback(keyboard_cb);
     ofSetVisibilityCallback(stateFunc);
@@ -45,10 +127,6 @@ void corvelApp::setup() {
     settings = new SettingsHandler();
     settings->Load();
     log = new Log("corvelApp.log", gLogging);
-
-    // No canvas key, stroke or request starts during set-up; a request the
-    // panel stored before the engine ran waits for its end.
-    const int heldBeforeSetup = holdWork(WORK_SETUP);
 
     ofBackground(114, 110, 106);
     ofSetFrameRate(50);
@@ -106,6 +184,7 @@ void corvelApp::setup() {
         img->update();
     }
 
+    heldValues.restore();
     releaseWork(WORK_SETUP, heldBeforeSetup);
     f_maxTextureSize = ofGetMaxTextureSize();
 }

@@ -179,6 +179,10 @@ public:
     std::atomic<bool> spaceDown{false};
     bool strokeEnded = false, strokeReleased = false, eraserResting = false, sceneCleared = false,
          pictureLoaded = false;
+    // The stroke was released before its first frame, by a release that ends
+    // a stroke at once (no fade, or the eraser): it ends when that frame is
+    // done.
+    bool endAfterFirstFrame = false;
     bool panelShown = false;
     int allocError = 0;
 

@@ -184,15 +184,25 @@ void corvelApp::mousePressed(int, int, int button) {
     if (!beginPainting()) return;
     eraserResting = false;
     paintState = 1;
+    // The button is down: a release from here on belongs to this stroke, even
+    // one that comes before the stroke's first frame.
+    strokeReleased = false;
+    endAfterFirstFrame = false;
     f_changedPicture = true;
 }
 
 void corvelApp::mouseReleased(int, int, int button) {
     if (button != 0) return;
     if (f_fadez == 0 || f_eraserz || spaceDown) {
-        // Otherwise the brush's fade-out ends the stroke.
-        paintState = 0;
-        finishWork(WORK_PAINTING);
+        // Otherwise the brush's fade-out ends the stroke. A stroke that
+        // paints or erases and has not had its first frame yet (a quick
+        // click between two frames) still has that frame, and ends after it.
+        if (paintState == 1 && !spaceDown) {
+            endAfterFirstFrame = true;
+        } else {
+            paintState = 0;
+            finishWork(WORK_PAINTING);
+        }
     }
     if (!spaceDown) strokeEnded = true;
     strokeReleased = true;

@@ -4,12 +4,13 @@
 #include "core/corvelApp.h"
 
 void corvelApp::render() {
-    // A stroke has just begun.
+    // A stroke has just begun. Its release may already have come (a quick
+    // click between two frames): the stroke then paints this one frame and
+    // fades out or ends like any other.
     if (paintState == 1) {
         paintState = 2;
         sceneCleared = false;
         strokeCounter = 0;
-        strokeReleased = false;
         if (f_fadez <= 0) fadeLevel = fadeLevelFrame = 1.0f;
     }
     // With the button up the eraser's next path starts at the cursor.
@@ -22,6 +23,13 @@ void corvelApp::render() {
 
     touchedCount = 0;
     if (f_showCursor && f_painterz && paintState != 0 && !spaceDown) paintStroke();
+
+    // A stroke released before its first frame, with no fade-out to run.
+    if (endAfterFirstFrame) {
+        endAfterFirstFrame = false;
+        paintState = 0;
+        finishWork(WORK_PAINTING);
+    }
 
     historyShift(maxParticles);
 

@@ -129,6 +129,7 @@ bool corvelApp::setupParameters() {
     if (accumR != nullptr || accumG != nullptr || accumB != nullptr || undoBuffers != nullptr) clearMemoryLoad();
 
     paintState = 0;
+    endAfterFirstFrame = false;
 
     if (f_presetPreview == 1) {
         f_preview = PREVIEW_HALFRES;

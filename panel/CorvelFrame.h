@@ -3,6 +3,7 @@
 // the six dialogs and starts the engine thread.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <utility>
@@ -269,6 +270,16 @@ public:
     bool placed = false;  // the window manager has placed the shown panel
     wxTimer placeTimer;
     bool placeTimerBound = false;
+    // How long the shown panel waits for the window manager to place it.
+    // Past that (no window manager, or one that never marks its windows as
+    // placed) it goes home and docks from the positions the toolkit reports.
+    std::chrono::milliseconds placementWait{5000};
+    std::chrono::steady_clock::time_point placementDeadline{};
+    bool placementWaitStarted = false;
+    // Whether the window manager has put the shown panel on the screen; empty
+    // asks the display server (tests put their own answer here).
+    std::function<bool()> placedOnScreen;
+    bool onScreen();
     void sendHomeOnce();
     void carryOutMove();  // a pending docking move, if any, now
     // The last docking move carried out, until the window manager has

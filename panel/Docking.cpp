@@ -49,7 +49,7 @@ void CorvelFrame::OnMove(wxMoveEvent& event) {
         // A report that comes before the window manager has put the panel on
         // the screen is not its placement: the panel would be placed after
         // going home. The wait after the first idle moment covers that case.
-        if (plat::ShownOnScreen(GetHandle())) sendHomeOnce();
+        if (onScreen()) sendHomeOnce();
         return;
     }
     if (ownMove) {
@@ -89,9 +89,15 @@ void CorvelFrame::dockingMove(int x, int y) {
     bMove = false;
 }
 
+bool CorvelFrame::onScreen() { return placedOnScreen ? placedOnScreen() : plat::ShownOnScreen(GetHandle()); }
+
 void CorvelFrame::OnIdle(wxIdleEvent&) {
     plat::Sleep(10);
     if (!placed && IsShown() && !placeTimer.IsRunning()) {
+        if (!placementWaitStarted) {
+            placementWaitStarted = true;
+            placementDeadline = std::chrono::steady_clock::now() + placementWait;
+        }
         if (!placeTimerBound) {
             const int id = wxWindow::NewControlId();
             placeTimer.SetOwner(this, id);
@@ -100,10 +106,13 @@ void CorvelFrame::OnIdle(wxIdleEvent&) {
                 // but its report not yet handled (the toolkit still counts
                 // the panel where it was before; the report sends it home
                 // from the place it reports): look again shortly, as nothing
-                // else may wake an idle panel.
+                // else may wake an idle panel. Without a window manager that
+                // says so, the panel stops looking at the end of its wait and
+                // takes the toolkit's figures as they are.
                 int x = 0, y = 0;
-                if (!plat::ShownOnScreen(GetHandle()) ||
-                    (plat::FramePosition(GetHandle(), x, y) && wxPoint(x, y) != GetPosition())) {
+                const bool waiting = std::chrono::steady_clock::now() < placementDeadline;
+                if (waiting && (!onScreen() || (plat::FramePosition(GetHandle(), x, y) &&
+                                                wxPoint(x, y) != GetPosition()))) {
                     placeTimer.StartOnce(300);
                     return;
                 }

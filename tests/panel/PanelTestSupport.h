@@ -15,8 +15,10 @@
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/colourdata.h>
 #include <wx/image.h>
+#include <wx/radiobut.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 
@@ -41,6 +43,24 @@ inline void clickButton(wxWindow* button) {
     wxCommandEvent event(wxEVT_BUTTON, button->GetId());
     event.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(event);
+}
+
+// A radio button chosen, as a click on it does.
+inline void pick(wxRadioButton* r) {
+    r->SetValue(true);
+    wxCommandEvent event(wxEVT_RADIOBUTTON, r->GetId());
+    event.SetEventObject(r);
+    event.SetInt(1);
+    r->GetEventHandler()->ProcessEvent(event);
+}
+
+// A check box ticked or unticked, as a click on it does.
+inline void tick(wxCheckBox* box, bool on) {
+    box->SetValue(on);
+    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+    event.SetEventObject(box);
+    event.SetInt(on);
+    box->GetEventHandler()->ProcessEvent(event);
 }
 
 // A menu command (or its accelerator) on a window.

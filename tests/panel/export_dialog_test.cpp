@@ -18,20 +18,6 @@ protected:
         dialog()->Hide();
         dialog()->Show(true);
     }
-    void pick(wxRadioButton* r) {
-        r->SetValue(true);
-        wxCommandEvent event(wxEVT_RADIOBUTTON, r->GetId());
-        event.SetEventObject(r);
-        event.SetInt(1);
-        r->GetEventHandler()->ProcessEvent(event);
-    }
-    void tick(wxCheckBox* box, bool on) {
-        box->SetValue(on);
-        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
-        event.SetEventObject(box);
-        event.SetInt(on);
-        box->GetEventHandler()->ProcessEvent(event);
-    }
     // "alpha checked/enabled, straight checked/enabled, JPG enabled" as text.
     std::string state() {
         ExportDialog* d = dialog();

@@ -346,6 +346,34 @@ TEST_F(Panel, ALateReportOfThePlacementDoesNotCancelTheTripHome) {
     EXPECT_TRUE(yieldUntil(standsAt(home))) << "the panel stayed away from home";
 }
 
+// Without a window manager, or with one that never marks its windows as
+// placed, the panel stops waiting for its placement at the end of its wait:
+// it goes home and from then on docks from the positions the toolkit
+// reports, instead of looking again every 300 ms for as long as it runs.
+TEST_F(Panel, WithoutAPlacementFromTheWindowManagerThePanelDocksAfterItsWait) {
+    gBasePositionX = 900;
+    gBasePositionY = 600;
+    panel->placedOnScreen = [] { return false; };
+    panel->placementWait = std::chrono::milliseconds(600);
+    panel->Move(300, 300);
+    panel->Show();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!panel->placed && std::chrono::steady_clock::now() < end) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    ASSERT_TRUE(panel->placed) << "the panel is still waiting for its placement";
+    EXPECT_FALSE(panel->placeTimer.IsRunning()) << "the panel looks again";
+    EXPECT_EQ(panel->GetPosition(), wxPoint(7, 28)) << "the panel did not go home";
+
+    // Moves are docked from now on: a drop near the canvas snaps beside it.
+    wxMoveEvent drop(wxPoint(900 - 200 - 194 + 198, 600 - 19 + 10));
+    panel->OnMove(drop);
+    EXPECT_TRUE(bMove.load());
+    panel->idleWork();
+    EXPECT_EQ(panel->GetPosition(), wxPoint(900 - 194, 600 - 1));
+}
+
 // A docking move carried out as asked raises no report; a later drop that
 // would ask for the same place is the user's and snaps.
 TEST_F(Panel, ADropAfterADockingMoveCarriedOutAsAskedStillSnaps) {

@@ -112,7 +112,7 @@ TEST_F(ArtworkSaveTest, FormatsChannelsPixelsAndComment) {
         {"k.jpg", false, false, false, "JPEG", false, false, "bRGB 1 2 3"},
         {"l.jpg", true, true, false, "JPEG", false, false, ""},  // saved with its transparency: no comment
         {"m.jpg", true, false, true, "JPEG", false, false, "bRGB 1 2 3"},
-        {"n.jpg", false, true, false, "JPEG", false, false, ""},
+        {"n.jpg", false, true, true, "JPEG", false, false, ""},  // an export: a save keeps the artwork as it is
         {"o.JPG", false, false, false, "JPEG", false, false, ""},  // the generic save
     };
     for (const Case& c : cases) {
@@ -170,6 +170,53 @@ TEST_F(ArtworkSaveTest, ExportConvertsForStraightAlpha) {
         ASSERT_EQ(got.size(), 24u);
         EXPECT_EQ(std::vector<int>(got.begin() + 20, got.end()), c.out);
         EXPECT_EQ(p[0], c.in[0]) << "the artwork itself is untouched";
+    }
+}
+
+// The transparency choices belong to the export they came with: a save
+// writes the artwork as it is, whatever choices were left, and once an
+// export is written its choices are the artwork's own again.
+TEST_F(ArtworkSaveTest, ASaveWritesTheArtworkAsItIsWhateverAnExportLeft) {
+    struct Case {
+        const char* name;
+        bool artworkAlpha;
+        int leftAlpha, leftStraight;  // the choices standing at the save
+        const char* channels;
+        const char* comment;
+    } cases[] = {
+        {"own.png", true, 0, 1, "srgba", "bRGB 1 2 3"},
+        {"own.tga", true, 0, 0, "srgba", ""},
+        {"own.jpg", true, 0, 1, "srgb", ""},  // with its transparency: no comment
+        {"flat.jpg", false, 1, 0, "srgb", "bRGB 1 2 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeArtwork(c.artworkAlpha);
+        f_alphaBCGsave = c.leftAlpha;
+        f_premultiAlpha = c.leftStraight;
+        const std::string file = path(c.name);
+        save(file, false);
+        EXPECT_EQ(identify(file, "%[channels]"), c.channels);
+        EXPECT_EQ(identify(file, "%c"), c.comment);
+        if (std::string(c.name) == "own.png")
+            EXPECT_EQ(decodedPixels(file, "rgba"), expectedPixels(true, true)) << "colours converted";
+        EXPECT_EQ(app->windowTitle, std::string(c.name) + (c.artworkAlpha ? " | 3x2 pixels with alpha" : " | 3x2 pixels") +
+                                        " | FullRes | 100%");
+    }
+
+    // An export is written with its choices, which end with it.
+    makeArtwork(true);
+    writePath(f_saveFile, path("work.png"));
+    for (int straight : {0, 1}) {
+        f_alphaBCGsave = straight;  // no alpha, or straight alpha
+        f_premultiAlpha = straight;
+        const std::string file = path("export" + std::to_string(straight) + ".png");
+        save(file, true);
+        EXPECT_EQ(identify(file, "%[channels]"), straight ? "srgba" : "srgb");
+        if (straight) EXPECT_NE(decodedPixels(file, "rgba"), expectedPixels(true, true));
+        EXPECT_EQ(f_alphaBCGsave.load(), 1);
+        EXPECT_EQ(f_premultiAlpha.load(), 0);
+        EXPECT_EQ(app->windowTitle, "work.png | 3x2 pixels with alpha | FullRes | 100%");
     }
 }
 

@@ -245,4 +245,115 @@ TEST_F(EngineFrameTest, RequestStoredBeforeSetupIsServedAfterIt) {
     }
 }
 
+// A request made before set-up keeps the values it was made with: set-up
+// gives the engine's state its start values, the request is then served
+// with its own (an open with its chosen background and colour options, not
+// black and the defaults).
+TEST_F(EngineFrameTest, ARequestStoredBeforeSetupKeepsItsValues) {
+    struct Case {
+        const char* what;
+        int code;
+        std::function<void()> store;  // as the panel or a dialog stores them
+        std::function<void()> check;
+    } cases[] = {
+        {"open", WORK_LOAD,
+         [] {
+             writePath(f_loadFile, "/pics/light.png");
+             f_bcgR_choose = 250;
+             f_bcgG_choose = 240;
+             f_bcgB_choose = 230;
+             f_fixedLoadPic = true;
+             f_findAutoBcgColor = false;
+         },
+         [] {
+             EXPECT_EQ(readPath(f_loadFile), "/pics/light.png");
+             EXPECT_EQ(f_bcgR_choose.load(), 250);
+             EXPECT_EQ(f_bcgG_choose.load(), 240);
+             EXPECT_EQ(f_bcgB_choose.load(), 230);
+             EXPECT_TRUE(f_fixedLoadPic);
+             EXPECT_FALSE(f_findAutoBcgColor);
+         }},
+        {"new", WORK_NEW,
+         [] {
+             f_sx = 320;
+             f_sy = 200;
+             f_bcgR = f_bcgG = f_bcgB = 255;
+             f_presetPreview = 1;
+             f_alphaBCG = f_alphaBCGsave = 1;
+         },
+         [] {
+             EXPECT_EQ(f_sx.load(), 320);
+             EXPECT_EQ(f_sy.load(), 200);
+             EXPECT_EQ(f_bcgR.load() + f_bcgG.load() + f_bcgB.load(), 3 * 255);
+             EXPECT_EQ(f_presetPreview.load(), 1);
+             EXPECT_EQ(f_alphaBCG.load(), 1);
+             EXPECT_EQ(f_alphaBCGsave.load(), 1);
+         }},
+        {"save under a chosen name", WORK_SAVE,
+         [] {
+             writePath(f_saveFile, "/out/first.png");
+             f_export = false;
+             gSaveAs = true;
+         },
+         [] {
+             EXPECT_EQ(readPath(f_saveFile), "/out/first.png");
+             EXPECT_FALSE(f_export);
+             EXPECT_TRUE(gSaveAs);
+         }},
+        {"export with straight alpha", WORK_SAVE,
+         [] {
+             writePath(f_exportFile, "/out/first.tif");
+             f_alphaBCGsave = 1;
+             f_premultiAlpha = 1;
+             f_export = true;
+         },
+         [] {
+             EXPECT_EQ(readPath(f_exportFile), "/out/first.tif");
+             EXPECT_TRUE(f_export) << "an export would turn into a save";
+             EXPECT_EQ(f_alphaBCGsave.load(), 1);
+             EXPECT_EQ(f_premultiAlpha.load(), 1);
+         }},
+        {"clear to a new background", WORK_CLEAR_FORCED,
+         [] {
+             f_bcgR = 10;
+             f_bcgG = 20;
+             f_bcgB = 30;
+             f_changedPicture = true;
+         },
+         [] {
+             EXPECT_EQ(f_bcgR.load(), 10);
+             EXPECT_EQ(f_bcgG.load(), 20);
+             EXPECT_EQ(f_bcgB.load(), 30);
+             EXPECT_TRUE(f_changedPicture);
+         }},
+        {"undo", WORK_UNDO, [] { f_changedPicture = true; }, [] { EXPECT_TRUE(f_changedPicture); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetGlobalState();
+        app = std::make_unique<RecordingApp>();
+        c.store();
+        requestWork(c.code);
+        app->setup();
+        EXPECT_EQ(workState(), c.code);
+        c.check();
+        app->exit();
+        delete app->settings;
+    }
+
+    // Without a request waiting, set-up leaves its own start values.
+    resetGlobalState();
+    app = std::make_unique<RecordingApp>();
+    f_bcgR_choose = 250;
+    f_findAutoBcgColor = false;
+    writePath(f_saveFile, "/out/old.png");
+    app->setup();
+    EXPECT_EQ(workState(), WORK_IDLE);
+    EXPECT_EQ(f_bcgR_choose.load(), 0);
+    EXPECT_TRUE(f_findAutoBcgColor);
+    EXPECT_EQ(readPath(f_saveFile), "corvelArtwork.png");
+    app->exit();
+    delete app->settings;
+}
+
 }  // namespace

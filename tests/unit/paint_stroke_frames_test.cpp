@@ -118,3 +118,68 @@ TEST_F(StrokeFrames, AnEraserStrokeEndsAtTheReleaseWithOneUndoStep)
     app->render();
     EXPECT_EQ(pixel(20, 15), (std::vector<int>{255, 255, 255}));
 }
+
+// A quick click (a touchpad tap, or a click while frames are long) can bring
+// the press and the release between the same two frames. The stroke still
+// gets its first frame and then ends as any released stroke does, so that
+// the canvas keys and the panel's requests are taken again at once.
+TEST_F(StrokeFrames, AClickBetweenTwoFramesPaintsOneFrameAndEndsItsStroke)
+{
+    struct Case {
+        const char* what;
+        float fade;
+        bool eraser;
+        bool paintsItsFrame;  // the first frame leaves a mark at (10, 10)
+    } cases[] = {
+        // The fade starts from nothing and falls at once: nothing to see.
+        {"brush with fade", 10.0f, false, false},
+        {"brush without fade", 0.0f, false, true},
+        {"eraser", 10.0f, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(makeArtwork(W, H));
+        for (int i = 0; i < 300; ++i) place(i, -5000.0f, -5000.0f);
+        place(1, 10.0f, 10.0f);
+        paletteBasicR = 100;  // the new artwork's palette build set its own
+        paletteBasicG = 50;
+        paletteBasicB = 10;
+        f_fadez = c.fade;
+        f_painterz = !c.eraser;
+        f_eraserz = c.eraser;
+        if (c.eraser) {
+            fillArtwork({255, 255, 255});
+            f_eraserzSize = 5.0f;
+            f_eraserzOpacity = 1.0f;
+            app->panX = app->panY = 0.0f;
+            app->cursorX = app->prevCursorX = 10.0f;
+            app->cursorY = app->prevCursorY = 10.0f;
+            app->render();  // button up: the eraser's path starts at the cursor
+        }
+        const std::vector<int> before = pixel(10, 10);
+        const int stepsBefore = app->undoCurrent;
+
+        app->mousePressed(10, 10, 0);
+        app->mouseReleased(10, 10, 0);
+        app->render();
+        EXPECT_EQ(app->paintState, 0) << "the stroke goes on after its release";
+        EXPECT_EQ(workState(), WORK_IDLE) << "canvas keys and requests would wait";
+        EXPECT_EQ(app->undoCurrent, stepsBefore + 1) << "the click's stroke is one undo step";
+        EXPECT_EQ(pixel(10, 10) != before, c.paintsItsFrame);
+
+        // The next frames, the button up, paint nothing more.
+        const std::vector<int> afterClick = pixel(10, 10);
+        for (int frame = 0; frame < 3; ++frame) app->render();
+        EXPECT_EQ(pixel(10, 10), afterClick);
+        EXPECT_EQ(workState(), WORK_IDLE);
+
+        // The click's release does not end the next stroke.
+        app->mousePressed(10, 10, 0);
+        for (int frame = 0; frame < 3; ++frame) app->render();
+        EXPECT_EQ(app->paintState, 2);
+        EXPECT_EQ(workState(), WORK_PAINTING);
+        app->mouseReleased(10, 10, 0);
+        for (int frame = 0; frame < 10 && app->paintState != 0; ++frame) app->render();
+        EXPECT_EQ(workState(), WORK_IDLE);
+    }
+}
