@@ -57,7 +57,7 @@ D=""
 colour_dialog() { D=$(xdotool search --onlyvisible --name '^Choose colour$' | head -n1) && [ -n "$D" ]; }
 wait_until "$WAIT_SECS" colour_dialog || true
 [ -n "$D" ] || fail "the colour dialog did not open"
-activate "$D"
+await_front "the colour dialog" '^Choose colour$'
 xdotool key --delay 60 Tab Tab Tab Tab Tab Tab Tab Tab Tab
 xdotool type --delay 40 '#FFFFFF'
 xdotool key Return

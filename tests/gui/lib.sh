@@ -162,11 +162,11 @@ painter_window_now() {
 canvas_window() { painter_window 0; }
 panel_window() { painter_window 1; }
 
-# A window's title.
-window_title() { xprop -id "$1" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//'; }
+# A window's title (empty when it has none).
+window_title() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^[^"]*"//; s/"$//p'; }
 # Whether a window's title matches a pattern (grep -E style), and the same
 # waited for.
-title_shows() { window_title "$1" | grep -qE "$2"; }
+title_shows() { [[ "$(window_title "$1")" =~ $2 ]]; }
 wait_title_shows() { wait_until "$WAIT_SECS" title_shows "$1" "$2"; }
 
 # Waits until the painter has come up: both windows mapped, the panel in its
