@@ -212,18 +212,7 @@ holds() {
     done
 }
 
-# Brings a window to the front with the focus, and waits until it has it.
-# (The request is made again every two seconds, as a person clicks again: the
-# window manager may drop one that comes while the painter hides and shows
-# its panel to bring both windows up.)
-activate() {
-    local end=$((SECONDS + WAIT_SECS))
-    while :; do
-        xdotool windowactivate "$1" > /dev/null 2>&1 || true
-        wait_until 2 is_active "$1" && return 0
-        [ "$SECONDS" -lt "$end" ] || fail "the window $1 did not get the focus"
-    done
-}
+# Whether a window has the focus.
 is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(($1))" ]; }
 
 # ---- windows the painter opens ------------------------------------------------------

@@ -100,7 +100,7 @@ check_box "$FRONT" "canvas close question" "$CX $CY $CW $CH"
 answer_cancel "the canvas close question"
 
 # ---- the About box stays above the panel ----------------------------------------
-activate "$P"
+click_title "$P"
 open_menu alt+h
 xdotool key Up Return
 # The About box: the one window without a title.
