@@ -277,12 +277,17 @@ click_at() {
 }
 # A click on a window's title bar, left of its buttons: the window comes to
 # the front with the focus and nothing inside it is touched; waited for until
-# it has the focus.
+# it has the focus. (The click is made again every two seconds, as a person
+# clicks again: the painter may take the focus back to the canvas as it hides
+# and shows its panel to bring both windows up.)
 click_title() {
-    local x y w _h
-    read -r x y w _h < <(frame_geometry "$1")
-    click_at $((x + w / 3)) $((y + 10))
-    await "the window $1 to take the focus from a click on its title" is_active "$1"
+    local x y w _h end=$((SECONDS + WAIT_SECS))
+    while :; do
+        read -r x y w _h < <(frame_geometry "$1")
+        click_at $((x + w / 3)) $((y + 10))
+        wait_until 2 is_active "$1" && return 0
+        [ "$SECONDS" -lt "$end" ] || fail "the window $1 did not take the focus from a click on its title"
+    done
 }
 # A click on the close button at the right end of a window's title bar.
 click_close_button() {
