@@ -38,7 +38,9 @@ static Bool destroy_hook(Display* dpy, XEvent* ev, xEvent* wire) {
 
 /* The server time of the person's last key or button press on the canvas:
  * the time a window opened for that press asks the window manager for. The
- * GLUT library keeps it to itself. */
+ * GLUT library keeps it to itself. (This GLUT library takes the pointer's
+ * buttons through the X input extension, so only the keys, which are what
+ * open windows from the canvas, come through here as a rule.) */
 static Bool (*previous_key_converter)(Display*, XEvent*, xEvent*);
 static Bool (*previous_button_converter)(Display*, XEvent*, xEvent*);
 
