@@ -155,24 +155,37 @@ void FrameExtents(WindowHandle w, int& left, int& right, int& top, int& bottom) 
     bottom = (int)e[3];
 }
 
-bool WindowRect(WindowHandle w, int& x, int& y, int& width, int& height) {
-    Display* d = gDisplay.load();
+namespace {
+// A window's client area in root coordinates, in one round trip (a window
+// gone meanwhile gives error replies, never an X error for the connection's
+// handler); with `viewable`, only while the window is shown.
+bool clientRect(Display* d, WindowHandle w, bool viewable, int& x, int& y, int& width, int& height) {
     if (!d || !w) return false;
     xcb_connection_t* c = XGetXCBConnection(d);
-    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, (xcb_window_t)w), nullptr);
-    if (!g) return false;
-    xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, (xcb_window_t)w, g->root, 0, 0), nullptr);
-    const bool ok = t != nullptr;
+    const xcb_window_t win = (xcb_window_t)w;
+    xcb_get_window_attributes_cookie_t ac = xcb_get_window_attributes(c, win);
+    xcb_get_geometry_cookie_t gc = xcb_get_geometry(c, win);
+    xcb_translate_coordinates_cookie_t tc =
+        xcb_translate_coordinates(c, win, (xcb_window_t)DefaultRootWindow(d), 0, 0);
+    xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, ac, nullptr);
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, gc, nullptr);
+    xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(c, tc, nullptr);
+    const bool ok = a && g && t && (!viewable || a->map_state == XCB_MAP_STATE_VIEWABLE);
     if (ok) {
         x = t->dst_x;
         y = t->dst_y;
         width = g->width;
         height = g->height;
     }
-    std::free(t);
+    std::free(a);
     std::free(g);
+    std::free(t);
     return ok;
+}
+}  // namespace
+
+bool WindowRect(WindowHandle w, int& x, int& y, int& width, int& height) {
+    return clientRect(gDisplay.load(), w, false, x, y, width, height);
 }
 
 void KeepRequestedPosition(WindowHandle w, int x, int y) {
@@ -253,30 +266,7 @@ void SetWindowTitle(WindowHandle w, const std::string& title) {
 }
 
 bool ViewableRectOn(void* display, WindowHandle w, int& x, int& y, int& width, int& height) {
-    Display* d = static_cast<Display*>(display);
-    if (!d || !w) return false;
-    xcb_connection_t* c = XGetXCBConnection(d);
-    const xcb_window_t win = (xcb_window_t)w;
-    // Requests first, replies after: one round trip. A window gone meanwhile
-    // gives error replies, never an X error for the connection's handler.
-    xcb_get_window_attributes_cookie_t ac = xcb_get_window_attributes(c, win);
-    xcb_get_geometry_cookie_t gc = xcb_get_geometry(c, win);
-    xcb_translate_coordinates_cookie_t tc =
-        xcb_translate_coordinates(c, win, (xcb_window_t)DefaultRootWindow(d), 0, 0);
-    xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, ac, nullptr);
-    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, gc, nullptr);
-    xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(c, tc, nullptr);
-    const bool ok = a && g && t && a->map_state == XCB_MAP_STATE_VIEWABLE;
-    if (ok) {
-        x = t->dst_x;
-        y = t->dst_y;
-        width = g->width;
-        height = g->height;
-    }
-    std::free(a);
-    std::free(g);
-    std::free(t);
-    return ok;
+    return clientRect(static_cast<Display*>(display), w, true, x, y, width, height);
 }
 
 void SetTransientForOn(void* display, WindowHandle w, WindowHandle owner) {
