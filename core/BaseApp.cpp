@@ -51,6 +51,17 @@ template <class F> void BaseApp::post(F action) {
     plat::PostToMainThread([panel, action] { action(panel); });
 }
 
+// For what the canvas's keys and its close question ask of the panel: the
+// windows it opens then belong to the canvas.
+template <class F> void BaseApp::postFromCanvas(F action) {
+    if (!frame) return;
+    PanelLink* panel = frame;
+    plat::PostToMainThread([panel, action] {
+        plat::CanvasRequest fromCanvas;
+        action(panel);
+    });
+}
+
 void BaseApp::StopAndWait() {
     if (!m_pInstance || !m_pInstance->started) return;
     m_pInstance->started = false;
@@ -64,8 +75,8 @@ void BaseApp::StopAndWait() {
 
 void BaseApp::NewDialog() { forward([](PanelLink* p) { p->NewDialog(); }); }
 void BaseApp::LoadDialog() { forward([](PanelLink* p) { p->LoadDialog(); }); }
-void BaseApp::Save() { post([](PanelLink* p) { p->Save(); }); }
-void BaseApp::SaveAsDialog() { post([](PanelLink* p) { p->SaveDialog(); }); }
+void BaseApp::Save() { postFromCanvas([](PanelLink* p) { p->Save(); }); }
+void BaseApp::SaveAsDialog() { postFromCanvas([](PanelLink* p) { p->SaveDialog(); }); }
 void BaseApp::SliderSize(int n) { forward([n](PanelLink* p) { p->SliderSize(n); }); }
 void BaseApp::SliderEraserSize(int n) { forward([n](PanelLink* p) { p->SliderEraserSize(n); }); }
 void BaseApp::ZoomPlusClick() { forward([](PanelLink* p) { p->ZoomPlusClick(); }); }

@@ -64,4 +64,5 @@ protected:
 private:
     template <class F> void forward(F action);
     template <class F> void post(F action);
+    template <class F> void postFromCanvas(F action);
 };

@@ -62,6 +62,8 @@ bool Corvel1_0App::OnInit() {
     wxInitAllImageHandlers();
     plat::compactControlStyle();
     setBorderValues(plat::FrameMetric());
+    // Known before the engine starts: its canvas joins the toolkit's windows.
+    plat::noteToolkitGroupLeader();
     // The panel's constructor starts the engine.
     wxFrame* panel = panelFactory ? panelFactory() : nullptr;
     if (!panel) return false;

@@ -3,6 +3,8 @@
 #include <wx/colordlg.h>
 #include <wx/filedlg.h>
 
+#include "platform/Platform.h"
+
 namespace choosers {
 
 namespace {
@@ -34,6 +36,8 @@ FileAnswer chooseFile(const FileRequest& request) {
     wxFileDialog dialog(request.parent, request.message, request.folder, request.name,
                         toolkitWildcard(request.wildcard), request.style);
     FileAnswer answer;
+    // A selector asked for from the canvas comes up in front of it.
+    plat::CanvasTie tie(plat::askedFromCanvas(false) ? dialog.GetHandle() : nullptr);
     if (dialog.ShowModal() == wxID_OK) answer.path = dialog.GetPath();
     answer.filterIndex = dialog.GetFilterIndex();
     return answer;

@@ -63,6 +63,8 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, int screenMode) {
     Display* d = glXGetCurrentDisplay();
     xwindow = glXGetCurrentDrawable();
     plat::setEngineDisplay(d, xwindow);
+    // One program with the panel to the window manager.
+    plat::JoinToolkitApplication(xwindow);
     plat::installX11ErrorFilter();
     corvel_install_close_hook(d, xwindow);
     plat::SetWindowProc(xwindow, defaultWindowProc);
@@ -100,6 +102,7 @@ void ofAppGlutWindow::frame(ofBaseApp* a) {
     if (plat::exitRequested()) return;
 
     glutMainLoopEvent();  // input and reshape callbacks
+    plat::PublishCanvasUserTime(xwindow);
     lookUpPosition();
     a->update();
 

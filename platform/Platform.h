@@ -130,6 +130,66 @@ bool FramePosition(void* nativeWidget, int& x, int& y);
 // the window manager, which may have let go of the dialogs it kept above it.
 void RelinkDialog(void* dialogWidget, void* parentWidget);
 
+// ---- windows opened for what the person did on the canvas ---------------------
+// The canvas runs on a display connection of its own, so the window manager
+// would take it for a program apart from the panel and keep the windows the
+// program opens for the canvas behind it (a window manager that prevents
+// focus stealing does). The canvas therefore joins the toolkit's window group
+// and client leader, tells the window manager the time of the person's last
+// key or button press on it, and each window opened for the canvas is tied
+// to it (kept above it) and carries that time.
+//
+// The toolkit's group leader, looked up on the main thread once the toolkit
+// runs and before the engine starts (0 without a toolkit display).
+void noteToolkitGroupLeader();
+WindowHandle toolkitGroupLeader();
+// The engine thread, on its own connection: puts the canvas into the
+// toolkit's window group and under its client leader.
+void JoinToolkitApplication(WindowHandle canvas);
+// The engine thread, once a frame: publishes the time of the last key or
+// button press on the canvas as the canvas's user time when it changed.
+void PublishCanvasUserTime(WindowHandle canvas);
+// The server time of the last key or button press on the canvas (0: none).
+unsigned long canvasUserTime();
+// While one of these lives on the main thread, what the panel opens was
+// asked for from the canvas (its keys, its close question's Yes).
+class CanvasRequest {
+public:
+    CanvasRequest();
+    ~CanvasRequest();
+    CanvasRequest(const CanvasRequest&) = delete;
+    CanvasRequest& operator=(const CanvasRequest&) = delete;
+};
+// Main thread: whether a window opened now belongs to the canvas: asked for
+// by the engine thread, within a CanvasRequest, or while the canvas is the
+// window manager's active window (read on the toolkit's own connection).
+bool askedFromCanvas(bool fromEngine);
+// The canvas's client area on the screen, read on the toolkit's connection
+// (main thread); false when there is no canvas or it is not shown.
+bool CanvasRectOnToolkitDisplay(int& x, int& y, int& width, int& height);
+// Ties a toolkit top-level window (its native widget, not yet shown) to the
+// canvas for as long as the object lives: the window manager keeps it above
+// the canvas and gives it the focus as opened by the canvas's last press.
+// Nothing with a null widget or without a canvas.
+class CanvasTie {
+public:
+    explicit CanvasTie(void* nativeWidget);
+    ~CanvasTie();
+    CanvasTie(const CanvasTie&) = delete;
+    CanvasTie& operator=(const CanvasTie&) = delete;
+
+private:
+    void* widget = nullptr;
+    void* owner = nullptr;
+    unsigned long mapHandler = 0;
+};
+// On a given X display connection (an X11 Display*): the window manager's
+// active window, a viewable window's client area in root coordinates, and a
+// window's owner (WM_TRANSIENT_FOR).
+WindowHandle ActiveWindowOn(void* display);
+bool ViewableRectOn(void* display, WindowHandle w, int& x, int& y, int& width, int& height);
+void SetTransientForOn(void* display, WindowHandle w, WindowHandle owner);
+
 // ---- the toolkit's assertions ------------------------------------------------
 // Routes the toolkit's failed assertions to standard error, as
 // 'file(line): assert "condition" failed in function(): message', and to the

@@ -8,7 +8,9 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
+#include <utility>
 
 #include <dlfcn.h>
 
@@ -46,15 +48,13 @@ int defaultAnswer(int style) {
     return ID_OK;
 }
 
-// The window a box belongs over: the canvas when the engine asks (its boxes
-// are about the canvas) or when the canvas has the window manager's focus
-// (its rectangle is returned), else the program's active window, else the
-// program's main window when it is shown.
+// The window a box belongs over: the canvas when it is asked for from the
+// canvas (its rectangle is returned), else the program's active window, else
+// the program's main window when it is shown.
 wxWindow* workingWindow(bool fromEngine, bool& overCanvas, wxRect& canvasRect) {
     overCanvas = false;
-    const WindowHandle canvas = canvasWindow();
     int x, y, w, h;
-    if (canvas && (fromEngine || ForegroundWindow() == canvas) && WindowRect(canvas, x, y, w, h)) {
+    if (askedFromCanvas(fromEngine) && CanvasRectOnToolkitDisplay(x, y, w, h)) {
         overCanvas = true;
         canvasRect = wxRect(x, y, w, h);
     }
@@ -144,6 +144,8 @@ int showOnMainThread(const std::string& text, const std::string& caption, int st
     } else {
         box.CentreOnParent();
     }
+    // A box about the canvas comes up in front of it with the focus.
+    CanvasTie tie(overCanvas ? box.GetHandle() : nullptr);
     switch (box.ShowModal()) {
         case wxID_YES: return ID_YES;
         case wxID_NO: return ID_NO;
@@ -239,10 +241,112 @@ bool FramePosition(void* nativeWidget, int& x, int& y) {
     return true;
 }
 
+// ---- windows opened for the canvas -------------------------------------------
+
+namespace {
+std::atomic<WindowHandle> gGroupLeader{0};
+int gCanvasRequests = 0;            // main thread only
+std::set<void*> gTiedToCanvas;      // main thread only
+
+// The toolkit's X display connection (main thread), null when the toolkit
+// does not run on X11.
+void* toolkitXDisplay() {
+    using DisplayFn = void* (*)();
+    using XDisplayFn = void* (*)(void*);
+    using TypeFn = unsigned long (*)();
+    using IsAFn = int (*)(void*, unsigned long);
+    auto defaultDisplay = (DisplayFn)dlsym(RTLD_DEFAULT, "gdk_display_get_default");
+    auto xdisplay = (XDisplayFn)dlsym(RTLD_DEFAULT, "gdk_x11_display_get_xdisplay");
+    auto x11Type = (TypeFn)dlsym(RTLD_DEFAULT, "gdk_x11_display_get_type");
+    auto isA = (IsAFn)dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a");
+    if (!defaultDisplay || !xdisplay || !x11Type || !isA) return nullptr;
+    void* display = defaultDisplay();
+    if (!display || !isA(display, x11Type())) return nullptr;
+    return xdisplay(display);
+}
+}  // namespace
+
+void noteToolkitGroupLeader() {
+    using DisplayFn = void* (*)();
+    using GroupFn = void* (*)(void*);
+    using XidFn = unsigned long (*)(void*);
+    auto defaultDisplay = (DisplayFn)dlsym(RTLD_DEFAULT, "gdk_display_get_default");
+    auto group = (GroupFn)dlsym(RTLD_DEFAULT, "gdk_display_get_default_group");
+    auto xid = (XidFn)dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid");
+    if (!defaultDisplay || !group || !xid || !toolkitXDisplay()) return;
+    if (void* leader = group(defaultDisplay())) gGroupLeader = xid(leader);
+}
+
+WindowHandle toolkitGroupLeader() { return gGroupLeader.load(); }
+
+CanvasRequest::CanvasRequest() { ++gCanvasRequests; }
+CanvasRequest::~CanvasRequest() { --gCanvasRequests; }
+
+bool askedFromCanvas(bool fromEngine) {
+    const WindowHandle canvas = canvasWindow();
+    if (!canvas) return false;
+    if (fromEngine || gCanvasRequests > 0) return true;
+    const WindowHandle active = currentServices().foregroundWindow ? currentServices().foregroundWindow()
+                                                                   : ActiveWindowOn(toolkitXDisplay());
+    return active == canvas;
+}
+
+bool CanvasRectOnToolkitDisplay(int& x, int& y, int& width, int& height) {
+    return ViewableRectOn(toolkitXDisplay(), canvasWindow(), x, y, width, height);
+}
+
+CanvasTie::CanvasTie(void* nativeWidget) {
+    using WidgetFn = void (*)(void*);
+    using WindowFn = void* (*)(void*);
+    using XidFn = unsigned long (*)(void*);
+    using TimeFn = void (*)(void*, std::uint32_t);
+    auto realize = (WidgetFn)dlsym(RTLD_DEFAULT, "gtk_widget_realize");
+    auto window = (WindowFn)dlsym(RTLD_DEFAULT, "gtk_widget_get_window");
+    auto xid = (XidFn)dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid");
+    auto userTime = (TimeFn)dlsym(RTLD_DEFAULT, "gdk_x11_window_set_user_time");
+    void* display = toolkitXDisplay();
+    const WindowHandle canvas = canvasWindow();
+    if (!nativeWidget || !canvas || !display || !realize || !window || !xid || !userTime) return;
+    using ConnectFn = unsigned long (*)(void*, const char*, void (*)(), void*, void*, int);
+    auto connect = (ConnectFn)dlsym(RTLD_DEFAULT, "g_signal_connect_data");
+    if (!connect) return;
+    // Realized now, so that the window exists and carries the time before it
+    // is shown: the window manager reads both when it first shows it.
+    realize(nativeWidget);
+    void* gdkWindow = window(nativeWidget);
+    if (!gdkWindow) return;
+    if (const unsigned long t = canvasUserTime()) userTime(gdkWindow, (std::uint32_t)t);
+    // The toolkit names its parent (the panel) as the owner again as it shows
+    // a modal window: the canvas is named after it, as the window is mapped
+    // (the request follows the map request on the same connection, before the
+    // window manager reads the owner).
+    using MapFn = void (*)(void*, void*);
+    MapFn onMap = [](void*, void* data) {
+        const auto* tie = static_cast<const std::pair<void*, unsigned long>*>(data);
+        SetTransientForOn(tie->first, tie->second, canvasWindow());
+    };
+    owner = new std::pair<void*, unsigned long>(display, xid(gdkWindow));
+    SetTransientForOn(display, xid(gdkWindow), canvas);
+    mapHandler = connect(nativeWidget, "map", reinterpret_cast<void (*)()>(onMap), owner, nullptr, 0);
+    widget = nativeWidget;
+    gTiedToCanvas.insert(widget);
+}
+
+CanvasTie::~CanvasTie() {
+    if (!widget) return;
+    gTiedToCanvas.erase(widget);
+    using DisconnectFn = void (*)(void*, unsigned long);
+    if (auto disconnect = (DisconnectFn)dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"))
+        if (mapHandler) disconnect(widget, mapHandler);
+    delete static_cast<std::pair<void*, unsigned long>*>(owner);
+}
+
 void RelinkDialog(void* dialogWidget, void* parentWidget) {
     using TransientFn = void (*)(void*, void*);
     auto transientFor = (TransientFn)dlsym(RTLD_DEFAULT, "gtk_window_set_transient_for");
     if (!transientFor || !dialogWidget || !parentWidget) return;
+    // A window opened for the canvas stays tied to the canvas.
+    if (gTiedToCanvas.count(dialogWidget)) return;
     // The same parent set again changes nothing the window manager sees:
     // unset it first.
     transientFor(dialogWidget, nullptr);

@@ -16,6 +16,8 @@
 #include <X11/Xutil.h>
 #include <xcb/xcb.h>
 
+#include "platform/x11_close_hook.h"
+
 namespace plat {
 
 namespace {
@@ -93,7 +95,11 @@ void FlushEngineDisplay() {
 
 WindowHandle ForegroundWindow() {
     if (auto f = currentServices().foregroundWindow) return f();
-    Display* d = gDisplay.load();
+    return ActiveWindowOn(gDisplay.load());
+}
+
+WindowHandle ActiveWindowOn(void* display) {
+    Display* d = static_cast<Display*>(display);
     if (!d) return 0;
     xcb_connection_t* c = XGetXCBConnection(d);
     std::string v = property(c, DefaultRootWindow(d), atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
@@ -149,24 +155,37 @@ void FrameExtents(WindowHandle w, int& left, int& right, int& top, int& bottom) 
     bottom = (int)e[3];
 }
 
-bool WindowRect(WindowHandle w, int& x, int& y, int& width, int& height) {
-    Display* d = gDisplay.load();
+namespace {
+// A window's client area in root coordinates, in one round trip (a window
+// gone meanwhile gives error replies, never an X error for the connection's
+// handler); with `viewable`, only while the window is shown.
+bool clientRect(Display* d, WindowHandle w, bool viewable, int& x, int& y, int& width, int& height) {
     if (!d || !w) return false;
     xcb_connection_t* c = XGetXCBConnection(d);
-    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, (xcb_window_t)w), nullptr);
-    if (!g) return false;
-    xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, (xcb_window_t)w, g->root, 0, 0), nullptr);
-    const bool ok = t != nullptr;
+    const xcb_window_t win = (xcb_window_t)w;
+    xcb_get_window_attributes_cookie_t ac = xcb_get_window_attributes(c, win);
+    xcb_get_geometry_cookie_t gc = xcb_get_geometry(c, win);
+    xcb_translate_coordinates_cookie_t tc =
+        xcb_translate_coordinates(c, win, (xcb_window_t)DefaultRootWindow(d), 0, 0);
+    xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, ac, nullptr);
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, gc, nullptr);
+    xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(c, tc, nullptr);
+    const bool ok = a && g && t && (!viewable || a->map_state == XCB_MAP_STATE_VIEWABLE);
     if (ok) {
         x = t->dst_x;
         y = t->dst_y;
         width = g->width;
         height = g->height;
     }
-    std::free(t);
+    std::free(a);
     std::free(g);
+    std::free(t);
     return ok;
+}
+}  // namespace
+
+bool WindowRect(WindowHandle w, int& x, int& y, int& width, int& height) {
+    return clientRect(gDisplay.load(), w, false, x, y, width, height);
 }
 
 void KeepRequestedPosition(WindowHandle w, int x, int y) {
@@ -244,6 +263,47 @@ void SetWindowTitle(WindowHandle w, const std::string& title) {
     hint.res_class = cls;
     XSetClassHint(d, w, &hint);
     XFlush(d);
+}
+
+bool ViewableRectOn(void* display, WindowHandle w, int& x, int& y, int& width, int& height) {
+    return clientRect(static_cast<Display*>(display), w, true, x, y, width, height);
+}
+
+void SetTransientForOn(void* display, WindowHandle w, WindowHandle owner) {
+    Display* d = static_cast<Display*>(display);
+    if (!d || !w || !owner) return;
+    XSetTransientForHint(d, w, owner);
+    XFlush(d);
+}
+
+void JoinToolkitApplication(WindowHandle canvas) {
+    Display* d = gDisplay.load();
+    const WindowHandle leader = toolkitGroupLeader();
+    if (!d || !canvas || !leader) return;
+    XWMHints* hints = XGetWMHints(d, canvas);
+    XWMHints fresh{};
+    XWMHints* h = hints ? hints : &fresh;
+    h->flags |= WindowGroupHint;
+    h->window_group = leader;
+    XSetWMHints(d, canvas, h);
+    if (hints) XFree(hints);
+    const Window leaderWindow = leader;
+    XChangeProperty(d, canvas, XInternAtom(d, "WM_CLIENT_LEADER", False), XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&leaderWindow), 1);
+    XFlush(d);
+}
+
+unsigned long canvasUserTime() { return corvel_last_press_time(); }
+
+void PublishCanvasUserTime(WindowHandle canvas) {
+    static unsigned long published = 0;  // engine thread only
+    Display* d = gDisplay.load();
+    const unsigned long t = corvel_last_press_time();
+    if (!d || !canvas || t == 0 || t == published) return;
+    published = t;
+    const long value = (long)t;
+    XChangeProperty(d, canvas, XInternAtom(d, "_NET_WM_USER_TIME", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&value), 1);
 }
 
 }  // namespace plat

@@ -14,6 +14,7 @@ static Window hook_window;
 static Atom wm_protocols, wm_delete_window;
 static atomic_int pending_closes;
 static atomic_int destroyed;
+static atomic_ulong last_press_time;
 
 static Bool close_hook(Display* dpy, XEvent* ev, xEvent* wire) {
     Bool keep = previous_converter ? previous_converter(dpy, ev, wire) : False;
@@ -35,6 +36,31 @@ static Bool destroy_hook(Display* dpy, XEvent* ev, xEvent* wire) {
     return keep;
 }
 
+/* The server time of the person's last key or button press on the canvas:
+ * the time a window opened for that press asks the window manager for. The
+ * GLUT library keeps it to itself. (This GLUT library takes the pointer's
+ * buttons through the X input extension, so only the keys, which are what
+ * open windows from the canvas, come through here as a rule.) */
+static Bool (*previous_key_converter)(Display*, XEvent*, xEvent*);
+static Bool (*previous_button_converter)(Display*, XEvent*, xEvent*);
+
+static void note_press(Display* dpy, Window window, Time time) {
+    if (dpy == hook_display && window == hook_window && time != CurrentTime)
+        atomic_store(&last_press_time, (unsigned long)time);
+}
+
+static Bool key_hook(Display* dpy, XEvent* ev, xEvent* wire) {
+    Bool keep = previous_key_converter ? previous_key_converter(dpy, ev, wire) : False;
+    if (keep && ev->type == KeyPress) note_press(dpy, ev->xkey.window, ev->xkey.time);
+    return keep;
+}
+
+static Bool button_hook(Display* dpy, XEvent* ev, xEvent* wire) {
+    Bool keep = previous_button_converter ? previous_button_converter(dpy, ev, wire) : False;
+    if (keep && ev->type == ButtonPress) note_press(dpy, ev->xbutton.window, ev->xbutton.time);
+    return keep;
+}
+
 void corvel_install_close_hook(Display* dpy, Window window) {
     hook_display = dpy;
     hook_window = window;
@@ -43,8 +69,12 @@ void corvel_install_close_hook(Display* dpy, Window window) {
     /* XESetWireToEvent takes the display lock itself. */
     previous_converter = XESetWireToEvent(dpy, ClientMessage, close_hook);
     previous_destroy_converter = XESetWireToEvent(dpy, DestroyNotify, destroy_hook);
+    previous_key_converter = XESetWireToEvent(dpy, KeyPress, key_hook);
+    previous_button_converter = XESetWireToEvent(dpy, ButtonPress, button_hook);
 }
 
 int corvel_take_close_requests(void) { return atomic_exchange(&pending_closes, 0); }
 
 int corvel_window_destroyed(void) { return atomic_exchange(&destroyed, 0); }
+
+unsigned long corvel_last_press_time(void) { return atomic_load(&last_press_time); }

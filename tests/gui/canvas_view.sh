@@ -48,7 +48,11 @@ far=$(convert "$SHOT" -crop "100x100+$((CX + L + 20))+$((CY + T + 20))" -thresho
 
 # Space held: a drag of (100, 50) moves the picture by as much.
 # (The X server hands the key and the mouse to the canvas in order; the short
-# pauses are the hand's pace.)
+# pauses are the hand's pace.) The canvas has the keys once a click on its
+# title has given it the focus: the panel has it at start-up, where the space
+# bar would press its focused button.
+click_title "$W"
+pointer_to $((CX + CW / 2)) $((CY + CH / 2))
 xdotool keydown space
 sleep 0.2
 xdotool mousedown 1

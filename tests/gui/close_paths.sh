@@ -3,11 +3,13 @@
 # against were intermittent): an untouched close; after a stroke No, Cancel
 # (the picture kept, then still painting), Yes with a name, Yes through the
 # save selector, and Yes with the selector cancelled (a later save must not
-# end the painter); the panel closed through the window manager; File > Quit
-# untouched and changed (Cancel, then No). Each must end
-# with exit code 0 (or keep running after Cancel) and print no crash, abort
-# or thread complaint. The paths run on a few desktops side by side; the
-# first that fails ends the others.
+# end the painter); the panel closed; File > Quit untouched and changed
+# (Cancel, then No). The windows are closed with the close button in their
+# title bars, and every question and selector is answered with keys only once
+# it has come up on top with the focus. Each must end with exit code 0 (or
+# keep running after Cancel) and print no crash, abort or thread complaint.
+# The paths run on a few desktops side by side; the first that fails ends the
+# others.
 #   CLOSE_RUNS      repetitions per path (default 3; tools/stress.sh runs 20)
 #   CLOSE_DESKTOPS  desktops side by side (default: one per four cores)
 set -euo pipefail

@@ -26,7 +26,7 @@ shot() { import -window root "$WORK/$1.png"; convert "$WORK/$1.png" -crop "$BOX"
 park() { pointer_to $((CX + L + 760)) $((CY + T + 570)); }
 # Pixels of the box where one channel leads the others clearly.
 count() { convert "$WORK/$1-box.png" -fx "$2" -format '%[fx:int(mean*w*h+0.5)]' info:; }
-focus_canvas() { activate "$W"; }
+focus_canvas() { click_title "$W"; }
 pixel_at() { convert "$WORK/$1.png" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
 
 click_seen $((PX + ${GRADIENT% *})) $((PY + ${GRADIENT#* })) "the gradient swatch on the panel"
@@ -57,7 +57,7 @@ D=""
 colour_dialog() { D=$(xdotool search --onlyvisible --name '^Choose colour$' | head -n1) && [ -n "$D" ]; }
 wait_until "$WAIT_SECS" colour_dialog || true
 [ -n "$D" ] || fail "the colour dialog did not open"
-activate "$D"
+await_front "the colour dialog" '^Choose colour$'
 xdotool key --delay 60 Tab Tab Tab Tab Tab Tab Tab Tab Tab
 xdotool type --delay 40 '#FFFFFF'
 xdotool key Return

@@ -31,7 +31,7 @@ painted_at() {
 # while the windows come up together).
 paint_stroke() {
     for _ in 1 2 3; do
-        activate "$W"
+        click_title "$W"
         drag_stroke $((CX + CW / 2 - 100)) $((CY + CH / 2 + $1)) $((CX + CW / 2 + 100))
         wait_until 5 painted_at "$1" && return 0
     done
@@ -51,15 +51,12 @@ about_box() {
 }
 # Answers the save question that a changed picture brings with No.
 answer_no() {
-    local B
-    B=$(wait_window '^Info$') || fail "no save question before $1"
-    activate "$B"
-    xdotool key alt+n
+    keys_to_front "the save question before $1" '^Info$' alt+n
     wait_gone '^Info$' || fail "the save question stayed after No ($1)"
 }
 # Keys on the panel; a first key alt+... drops its menu down first.
 menu_keys() {
-    activate "$P"
+    click_title "$P"
     case "$1" in
         alt+*) open_menu "$1"; shift ;;
     esac
@@ -68,11 +65,12 @@ menu_keys() {
 # Whether a window is shown.
 viewable() { xwininfo -id "$1" 2> /dev/null | grep -q IsViewable; }
 not_viewable() { ! viewable "$1"; }
-# Escape in the dialog $2 (found by $1); it must go and leave the artwork as
-# it was.
+# Escape in the dialog $2 (found by $1, titled $3), typed once it is on top
+# with the focus; it must go and leave the artwork as it was.
 escape_from() {
     local D=$1 name=$2
-    activate "$D"
+    await_front "the $name dialog" "$3"
+    [ "$((FRONT))" = "$((D))" ] || fail "another window than the $name dialog is in front: '$(window_title "$FRONT")'"
     xdotool key Escape
     wait_until "$WAIT_SECS" not_viewable "$D" || fail "Escape left the $name dialog open"
     stays_away '^Save|^Info$' || fail "Escape in the $name dialog brought up the save selector or a message"
@@ -85,7 +83,7 @@ paint_stroke 0
 menu_keys ctrl+n
 answer_no New
 D=$(wait_window '^New$') || fail "no New dialog"
-escape_from "$D" New
+escape_from "$D" New '^New$'
 
 # A picture named in the Open dialog's path field: Escape must not open it.
 convert -size 64x48 'xc:rgb(20,40,200)' "$WORK/picture.png"
@@ -96,28 +94,28 @@ read -r _ _ DW DH < <(client_geometry "$D")
 click_in "$D" $((DW - 205)) $((DH - 99))
 xdotool key ctrl+a
 type_seen "$D" "$WORK/picture.png" "the name typed into the Open dialog"
-escape_from "$D" Open
+escape_from "$D" Open '^Open$'
 
 menu_keys alt+f Down Down Down Down Return
 D=$(wait_window '^Export$') || fail "no Export dialog"
-escape_from "$D" Export
+escape_from "$D" Export '^Export$'
 
 # The Gradient button, then the colour swatch, which shows the gradient tool.
 click_seen $((PX + 151)) $((PY + 60)) "the Gradient button to show"
 click_at $((PX + 38)) $((PY + 67))
 D=$(wait_window '^Gradient tool$') || fail "no Gradient dialog"
-escape_from "$D" Gradient
+escape_from "$D" Gradient '^Gradient tool$'
 click_seen $((PX + 90)) $((PY + 60)) "the single colour to show"   # back to the single colour
 
 menu_keys alt+h Down Return
 D=$(wait_window '^Settings$') || fail "no Settings dialog"
-escape_from "$D" Settings
+escape_from "$D" Settings '^Settings$'
 
 menu_keys alt+h Up Return
 about_shown() { D=$(about_box); }
 D=""
 wait_until "$WAIT_SECS" about_shown || fail "no About box"
-escape_from "$D" About
+escape_from "$D" About '^$'
 
 # Browse in the Open dialog: the file selector comes up, no alert box, and
 # Escape in both leaves everything as it was.
@@ -129,10 +127,9 @@ click_in "$D" $((DW - 70)) $((DH - 99))
 C=$(wait_window '^Choose a file$') || fail "Browse showed no file selector"
 check_toolkit_asserts || fail "Browse raised a toolkit assertion"
 stays_away 'assert|Assert' || fail "an alert box came up with the file selector"
-activate "$C"
-xdotool key Escape
+keys_to_front "the file selector" '^Choose a file$' Escape
 wait_gone '^Choose a file$' || fail "the file selector stayed after Escape"
-escape_from "$D" "Open (after Browse)"
+escape_from "$D" "Open (after Browse)" '^Open$'
 
 # Every dialog handed the brush back: a second stroke paints.
 paint_stroke 120

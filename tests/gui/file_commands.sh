@@ -2,8 +2,10 @@
 # Saving, exporting and closing as a person does it: a stroke on the canvas,
 # Ctrl+S on the panel and a full path typed into the save selector (a PNG
 # with the background colour in its comment), File > Export as JPG with a
-# name typed without extension, then closing the panel with unsaved changes:
-# Cancel keeps both windows, No ends the painter with exit code 0.
+# name typed without extension, then closing the panel with unsaved changes
+# by its close button: Cancel keeps both windows, No ends the painter with
+# exit code 0. Every window the painter opens is typed into only once it is
+# on top with the focus.
 source "$(dirname "$0")/lib.sh"
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 
@@ -24,7 +26,7 @@ ART="600x400+$((CX + CW / 2 - 300))+$((CY + CH / 2 - 200))"
 # faded out.
 stroke() {
     local x=$((CX + CW / 2 - 100)) y=$((CY + CH / 2 + $1))
-    activate "$W"
+    click_title "$W"
     pointer_to "$x" "$y"
     await "the brush cursor at the mouse" brush_cursor_at "$x" "$y"
     xdotool mousedown 1
@@ -50,11 +52,10 @@ paint_stroke() {
     fail "no stroke showed on the canvas"
 }
 
-# Types a full path into the open save selector and confirms it.
+# Types a full path into the save selector, once it is on top with the
+# focus, and confirms it.
 answer_selector() {
-    local S
-    S=$(wait_window '^Save') || fail "no save selector appeared ($2)"
-    activate "$S"
+    await_front "the save selector ($2)" '^Save'
     xdotool key ctrl+a
     xdotool type --delay 5 "$1"
     sleep 0.6    # a completion popup may swallow an immediate Return
@@ -64,7 +65,7 @@ answer_selector() {
 # 1. A stroke, then Ctrl+S on the panel: the artwork has no name yet, so the
 # selector asks for one.
 paint_stroke 0
-activate "$P"
+click_title "$P"
 xdotool key ctrl+s
 answer_selector "$OUT/stroke.png" "Ctrl+S"
 wait_file "$OUT/stroke.png" || fail "the PNG was not written"
@@ -78,13 +79,12 @@ MAX=$(convert "$OUT/stroke.png" -format '%[fx:maxima.intensity]' info:)
 [ "$MAX" != 0 ] || fail "the saved PNG is all black"
 
 # 2. File > Export..., JPG, OK, a name typed without extension.
-activate "$P"
+click_title "$P"
 open_menu alt+f
 xdotool key Down Down Down Down
 xdotool key Return
-E=$(wait_window '^Export$') || fail "the Export dialog did not appear"
-activate "$E"
-xdotool key Right Right Right Right   # PNG -> JPG
+keys_to_front "the Export dialog" '^Export$' Right Right Right Right   # PNG -> JPG
+E=$FRONT
 # OK with the mouse (the painter swallows Tab and Return): the left one of
 # the two buttons centred in the bottom row.
 read -r EX EY EW EH < <(client_geometry "$E")
@@ -96,23 +96,18 @@ FORMAT=$(identify -format %m "$OUT/exported.jpg")
 SIZE=$(identify -format %wx%h "$OUT/exported.jpg")
 [ "$SIZE" = 800x600 ] || fail "JPG is $SIZE"
 
-# 3. Another stroke, then the window manager closes the panel.
+# 3. Another stroke, then the close button in the panel's title bar.
 stroke 80
-activate "$P"
-wmctrl -i -c "$P"
-B=$(wait_window '^Info$') || fail "no save question on closing"
-activate "$B"
-xdotool key Escape   # Cancel
+click_close_button "$P"
+keys_to_front "the save question on closing" '^Info$' Escape   # Cancel
 question_gone() { ! shown_window '^Info$'; }
 wait_until "$WAIT_SECS" question_gone || fail "the save question stayed after Cancel"
 kill -0 "$APP_PID" 2>/dev/null || fail "the painter ended on Cancel"
 xdotool search --name '^Corvel Painter$' > /dev/null || fail "the panel is gone after Cancel"
 canvas_window > /dev/null || fail "the canvas is gone after Cancel"
 
-wmctrl -i -c "$P"
-B=$(wait_window '^Info$') || fail "no save question on the second close"
-activate "$B"
-xdotool key alt+n   # No
+click_close_button "$P"
+keys_to_front "the save question on the second close" '^Info$' alt+n   # No
 wait_exit 10
 [ "$RC" = 0 ] || fail "exit code $RC after No"
 grep -E 'Segmentation|Aborted|malloc|threads were not terminated' "$WORK/app.err" && fail "trouble on standard error"

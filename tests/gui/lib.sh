@@ -162,11 +162,11 @@ painter_window_now() {
 canvas_window() { painter_window 0; }
 panel_window() { painter_window 1; }
 
-# A window's title.
-window_title() { xprop -id "$1" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//'; }
+# A window's title (empty when it has none).
+window_title() { xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^[^"]*"//; s/"$//p'; }
 # Whether a window's title matches a pattern (grep -E style), and the same
 # waited for.
-title_shows() { window_title "$1" | grep -qE "$2"; }
+title_shows() { [[ "$(window_title "$1")" =~ $2 ]]; }
 wait_title_shows() { wait_until "$WAIT_SECS" title_shows "$1" "$2"; }
 
 # Waits until the painter has come up: both windows mapped, the panel in its
@@ -212,19 +212,53 @@ holds() {
     done
 }
 
-# Brings a window to the front with the focus, and waits until it has it.
-# (The request is made again every two seconds, as a person clicks again: the
-# window manager may drop one that comes while the painter hides and shows
-# its panel to bring both windows up.)
-activate() {
-    local end=$((SECONDS + WAIT_SECS))
-    while :; do
-        xdotool windowactivate "$1" > /dev/null 2>&1 || true
-        wait_until 2 is_active "$1" && return 0
-        [ "$SECONDS" -lt "$end" ] || fail "the window $1 did not get the focus"
+# Whether a window has the focus.
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(($1))" ]; }
+
+# ---- windows the painter opens ------------------------------------------------------
+# A window the painter opens for what a person did must come up where the
+# person sees it and can type into it: on top of the window manager's
+# stacking order, with the focus. Tests type into such a window only after
+# this check; they never bring it up themselves.
+
+# The window on top of the stacking order, the active window, and the titles
+# of the stacking order from the bottom up (for a failure's report).
+stacking_top() { xprop -root _NET_CLIENT_LIST_STACKING | awk -F'# ' '{n = split($2, w, ", "); print w[n]}'; }
+active_window() { xprop -root _NET_ACTIVE_WINDOW | awk -F'# ' '{print $2}'; }
+stacking_titles() {
+    local w
+    for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'); do
+        printf "'%s' " "$(window_title "$w")"
     done
 }
-is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(($1))" ]; }
+# The id of the window on top when it is also the active one and its title
+# matches a pattern (grep -E style).
+in_front() {
+    local top active
+    top=$(stacking_top) && active=$(active_window) || return 1
+    [ -n "$top" ] && [ -n "$active" ] && [ "$((top))" = "$((active))" ] || return 1
+    title_shows "$top" "$1" || return 1
+    echo "$top"
+}
+# await_front WHAT PATTERN: waits until a window titled PATTERN is on top with
+# the focus, and stays so for a moment (the painter may still be bringing its
+# windows up); sets FRONT to its id. The test fails naming WHAT otherwise.
+await_front() {
+    local what=$1 pattern=$2 end=$((SECONDS + WAIT_SECS))
+    while :; do
+        if wait_until 1 in_front "$pattern" && sleep 0.3 && FRONT=$(in_front "$pattern"); then return 0; fi
+        [ "$SECONDS" -lt "$end" ] ||
+            fail "$what: no window '$pattern' on top with the focus (stacking from the bottom: $(stacking_titles); active: '$(window_title "$(active_window)")')"
+    done
+}
+# keys_to_front WHAT PATTERN KEYS...: the keys typed into the window titled
+# PATTERN once it is on top with the focus.
+keys_to_front() {
+    local what=$1 pattern=$2
+    shift 2
+    await_front "$what" "$pattern"
+    xdotool key "$@"
+}
 
 # ---- the mouse --------------------------------------------------------------------
 
@@ -240,6 +274,26 @@ pointer_to() {
 click_at() {
     pointer_to "$1" "$2"
     xdotool click 1
+}
+# A click on a window's title bar, left of its buttons: the window comes to
+# the front with the focus and nothing inside it is touched; waited for until
+# it has the focus. (The click is made again every two seconds, as a person
+# clicks again: the painter may take the focus back to the canvas as it hides
+# and shows its panel to bring both windows up.)
+click_title() {
+    local x y w _h end=$((SECONDS + WAIT_SECS))
+    while :; do
+        read -r x y w _h < <(frame_geometry "$1")
+        click_at $((x + w / 3)) $((y + 10))
+        wait_until 2 is_active "$1" && return 0
+        [ "$SECONDS" -lt "$end" ] || fail "the window $1 did not take the focus from a click on its title"
+    done
+}
+# A click on the close button at the right end of a window's title bar.
+click_close_button() {
+    local x y w _h
+    read -r x y w _h < <(frame_geometry "$1")
+    click_at $((x + w + 2 - 10)) $((y + 10))
 }
 # click_in ID X Y: a click at a point of a window's client area.
 click_in() {

@@ -32,7 +32,7 @@ type_into() {
     xdotool key ctrl+a
     xdotool type --delay 20 "$4"
 }
-canvas_keys() { activate "$W"; xdotool key "$1"; }
+canvas_keys() { click_title "$W"; xdotool key "$1"; }
 
 pixel() { convert "$1" -crop "1x1+$2+$3" -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:; }
 # Where the canvas's client area is now (the windows dock to each other).
@@ -92,8 +92,7 @@ click_in "$D" 181 151
 B=$(wait_window '^Info$') || fail "no message for a file that is no picture"
 xdotool search --onlyvisible --name '^Open$' > /dev/null 2>&1 && fail "the Open dialog stayed open"
 import -window root "$WORK/refused.png"
-activate "$B"
-xdotool key Return
+keys_to_front "the message for a file that is no picture" '^Info$' Return
 info_gone() { ! shown_window '^Info$'; }
 wait_until "$WAIT_SECS" info_gone || fail "the message box stayed"
 [ "$(title)" = "dark.png | 320x240 pixels | FullRes | 100%" ] || fail "title after the refused file: '$(title)'"

@@ -38,9 +38,10 @@ for round in 1 2 3 4 5 6; do
     else
         NAME=dark.png WANT="20,40,90 $CHOSEN $OTHER"      # dark: Lighten
     fi
-    activate "$C"
+    click_title "$C"
     xdotool key ctrl+o
-    D=$(wait_window '^Open$') || fail "round $round: Ctrl+O showed no Open dialog"
+    await_front "round $round: the Open dialog after Ctrl+O on the canvas" '^Open$'
+    D=$FRONT
     click_in "$D" 239 74
     xdotool key ctrl+a
     type_seen "$D" "$PICS/$NAME" "round $round: the name typed into the Open dialog"

@@ -27,7 +27,7 @@ park() { pointer_to $((CX + L + 760)) $((CY + T + 570)); }
 shot() { import -window root "$WORK/$1.png"; convert "$WORK/$1.png" -crop "$BOX" +repage "$WORK/$1-box.png"; }
 # Pixels of the box brighter than a quarter of white (sum of channels).
 light() { convert "$WORK/$1-box.png" -fx '(r+g+b)/3' -threshold 25% -format '%[fx:int(mean*w*h+0.5)]' info:; }
-focus() { activate "$W"; }
+focus() { click_title "$W"; }
 # Waits for the box to have no light pixels; false if it keeps some.
 dark() { wait_until "$WAIT_SECS" dark_now "$1"; }
 dark_now() { shot "$1" && [ "$(light "$1")" = 0 ]; }

@@ -35,7 +35,7 @@ title() { xprop -id "$W" _NET_WM_NAME | sed 's/^[^"]*"//; s/"$//'; }
 # Waits for the canvas title to end in the given zoom figure.
 wait_zoom() { wait_until "$WAIT_SECS" zoom_is "$1" || fail "the canvas title reads '$(title)', not ending in '$1'"; }
 zoom_is() { case "$(title)" in *" | $1") return 0 ;; esac; return 1; }
-focus_canvas() { activate "$W"; }
+focus_canvas() { click_title "$W"; }
 # The colour of one screen pixel as "r,g,b".
 pixel() { convert "$1" -crop "1x1+$2+$3" -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info:; }
 # Light pixels (brighter than a quarter of white) in a box of a screenshot.
@@ -148,7 +148,7 @@ click_panel $ZOOM_TEXT_X $ZOOM_Y
 wait_zoom "100%"
 
 # ---- the panel's own accelerators, the panel having the focus ----------------
-activate "$P"
+click_title "$P"
 xdotool key plus
 wait_zoom "150%"
 xdotool key 0

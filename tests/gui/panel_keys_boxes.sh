@@ -59,7 +59,7 @@ xdotool key q
 wait_until "$WAIT_SECS" fill_back brush || fail "the Fill button did not come back when enabled again ($R,$G,$B)"
 
 # ---- message boxes ----------------------------------------------------------------
-activate "$W"
+click_title "$W"
 drag_stroke $((CX + CW / 2 - 100)) $((CY + CH / 2)) $((CX + CW / 2 + 100))
 # The box is centred over the window "x y w h" (as far as the screen lets it)
 # and shows a coloured icon left of its text.
@@ -80,26 +80,27 @@ check_box() {
         -threshold 25% -format '%[fx:int(mean*w*h+0.5)]' info:)
     [ "$coloured" -gt 40 ] || fail "$what: no icon in the box ($coloured coloured pixels)"
 }
+# The box in front (FRONT), answered with Escape.
 answer_cancel() {
-    activate "$1"
-    xdotool key Escape
+    keys_to_front "$1" '^Info$' Escape
     wait_gone '^Info$' || fail "Escape did not answer the box"
 }
 
-activate "$P"
+click_title "$P"
 xdotool key ctrl+n
-BOX=$(wait_window '^Info$') || fail "no save question for New"
-check_box "$BOX" "save question" "$PX $PY $PW $PH"
-answer_cancel "$BOX"
+await_front "the save question for New" '^Info$'
+check_box "$FRONT" "save question" "$PX $PY $PW $PH"
+answer_cancel "the save question for New"
 
-wmctrl -i -c "$W"
-BOX=$(wait_window '^Info$') || fail "no close question for the canvas"
+# The canvas closed with the panel active: its question sits over the canvas.
+click_close_button "$W"
+await_front "the canvas close question" '^Info$'
 read -r CX CY CW CH < <(client_geometry "$W")
-check_box "$BOX" "canvas close question" "$CX $CY $CW $CH"
-answer_cancel "$BOX"
+check_box "$FRONT" "canvas close question" "$CX $CY $CW $CH"
+answer_cancel "the canvas close question"
 
 # ---- the About box stays above the panel ----------------------------------------
-activate "$P"
+click_title "$P"
 open_menu alt+h
 xdotool key Up Return
 # The About box: the one window without a title.
@@ -122,7 +123,8 @@ above_panel() {
             '{for (i = 1; i <= NF; i++) {if ($i == a) ia = i; if ($i == p) ip = i}} END {exit !(ia > ip)}'
 }
 holds 2 above_panel || fail "the panel came up over the About box"
-activate "$ABOUT"
+# A click on its title, as it shows, and Escape closes it.
+click_title "$ABOUT"
 xdotool key Escape
 kill -0 "$APP_PID" 2> /dev/null || fail "the painter ended"
 echo "panel_keys_boxes: - and + zoom over a focused slider, disabled buttons fade, boxes sit over their window with an icon, About stays above the panel"

@@ -19,7 +19,7 @@ wait_ready
 # Opens an item of the Help menu from the keyboard; $1 are the keys that reach
 # it from the menu's first item.
 help_menu() {
-    activate "$P"
+    click_title "$P"
     open_menu alt+h
     xdotool key "$@" Return
 }
@@ -44,7 +44,7 @@ click_button() {
 help_menu Down
 if S=$(wait_window '^Settings$'); then
     # The slider has the focus and starts at the stored 55: 15 steps right.
-    activate "$S"
+    await_front "the settings" '^Settings$'
     for _ in $(seq 15); do xdotool key Right; done
     import -window root "$WORK/settings.png"
     [ "$(cat "$WORK/run/prefs.cfg")" = "$PREFS_BEFORE" ] || fail "prefs.cfg written while the slider moved"
@@ -56,7 +56,7 @@ if S=$(wait_window '^Settings$'); then
     # Cancel leaves the file as OK wrote it.
     help_menu Down
     S=$(wait_window '^Settings$') || fail "the settings did not open a second time"
-    activate "$S"
+    await_front "the settings the second time" '^Settings$'
     for _ in $(seq 5); do xdotool key Left; done
     click_button "$S" cancel
     gone '^Settings$' || fail "the settings stayed up after Cancel"

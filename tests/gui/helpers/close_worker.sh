@@ -21,29 +21,11 @@ launch() {
     PAINTED=0   # the new artwork is black
 }
 
-# Window ids before a step, to find a new one after it.
-known_windows() { wmctrl -l 2>/dev/null | awk '{print $1}' | sort; }
-
-# Waits for the command to print a window id, then activates that window and
-# prints its id.
-activate_when() {
-    local id
-    wait_until "$WAIT_SECS" prints_id "$@" || return 1
-    id=$("$@" | head -n1)
-    activate "$id"
-    echo "$id"
-}
-prints_id() { "$@" | head -n1 | grep -q .; }
-# (Not the canvas or the panel: the painter hides and shows its panel to
-# bring both windows up together, so a list taken at that moment lacks it.)
-windows_since() { comm -13 <(echo "$1") <(known_windows) | grep -vx -e "$C" -e "$P"; }
-visible_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
-
-# A window that was not there before (a question).
-new_window() { activate_when windows_since "$1"; }
-# The save selector: its title begins with "Save".
-save_selector() { activate_when visible_named '^Save'; }
-selector_gone() { ! visible_named '^Save' | grep -q .; }
+# The save selector (its title begins with "Save") is shown, or gone.
+selector_shown() { xdotool search --onlyvisible --name '^Save' 2>/dev/null | grep -q .; }
+selector_gone() { ! selector_shown; }
+# No question is shown any more.
+question_gone() { ! xdotool search --onlyvisible --name '^Info$' 2>/dev/null | grep -q .; }
 
 # Where the canvas's client area is: CX, CY.
 canvas_place() {
@@ -78,36 +60,34 @@ stroke() {
     fail "$path run $run: no stroke showed on the canvas"
 }
 
-# Asks a window to close through the window manager and answers the question
-# that follows with the given keys (none: no question expected); waits until
-# the question has gone.
+# Clicks the close button in a window's title bar and answers the question
+# that follows with the given keys (none: no question expected), typed once
+# the question is on top with the focus; waits until the question has gone.
 close_and_answer() {
-    local win=$1 keys=$2 before
-    before=$(known_windows)
-    wmctrl -i -c "$win"
+    local win=$1 keys=$2
+    click_close_button "$win"
     [ -z "$keys" ] && return 0
-    answer_question "$before" "$keys" "closing"
+    answer_question "$keys" "closing"
 }
-# answer_question BEFORE KEYS WHAT: the question that came up after WHAT
-# (a window not among BEFORE) answered with KEYS.
+# answer_question KEYS WHAT: the question that came up after WHAT answered
+# with KEYS.
 answer_question() {
-    local q
-    q=$(new_window "$1") || fail "$path run $run: no question after $3"
     # shellcheck disable=SC2086
-    xdotool key $2
-    wait_until "$WAIT_SECS" window_gone "$q" || fail "$path run $run: the question after $3 stayed"
+    keys_to_front "$path run $run: the question after $2" '^Info$' $1
+    wait_until "$WAIT_SECS" question_gone || fail "$path run $run: the question after $2 stayed"
 }
-window_gone() { ! known_windows | grep -qx "$1"; }
 
 # File > Quit from the panel's menu.
 quit_from_menu() {
-    activate "$P"
+    click_title "$P"
     open_menu alt+f
     xdotool key Up Return
 }
 
-# Types a full path into the active save selector and confirms it.
+# Types a full path into the save selector, once it is on top with the
+# focus, and confirms it.
 answer_selector() {
+    await_front "$path run $run: the save selector" '^Save'
     xdotool key ctrl+a
     xdotool type --delay 5 "$1"
     sleep 0.6   # a completion popup may otherwise take the Return
@@ -116,9 +96,8 @@ answer_selector() {
 
 # Ctrl+S on the canvas, then a path typed into the selector.
 save_as_from_canvas() {
-    activate "$C"
+    click_title "$C"
     xdotool key ctrl+s
-    save_selector > /dev/null || fail "$path: no save selector for Ctrl+S"
     answer_selector "$1"
     wait_file "$1" || true
 }
@@ -167,7 +146,6 @@ one_run() {
         launch; stroke
         file="$WORK/chosen-$run.png"
         close_and_answer "$C" "Return"
-        save_selector > /dev/null || fail "$path: no save selector after Yes"
         answer_selector "$file"
         check_exit 0
         saved_png "$file" ;;
@@ -176,7 +154,7 @@ one_run() {
         # later save does not end it by surprise.
         launch; stroke
         close_and_answer "$C" "Return"
-        save_selector > /dev/null || fail "$path: no save selector after Yes"
+        await_front "$path run $run: the save selector after Yes" '^Save'
         xdotool key Escape
         wait_until "$WAIT_SECS" selector_gone || fail "$path run $run: the selector stayed after Escape"
         alive "cancelling the selector ended the painter"
@@ -199,13 +177,11 @@ one_run() {
         launch; quit_from_menu; check_exit 0
         # Changed: Cancel keeps it running, then No ends it.
         launch; stroke
-        before=$(known_windows)
         quit_from_menu
-        answer_question "$before" Escape "Quit"
+        answer_question Escape "Quit"
         alive "Cancel after Quit ended the painter"
-        before=$(known_windows)
         quit_from_menu
-        answer_question "$before" alt+n "the second Quit"
+        answer_question alt+n "the second Quit"
         check_exit 0 ;;
     *) fail "unknown close path $path" ;;
     esac

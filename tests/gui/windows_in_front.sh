@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Every window the painter opens for what a person did on the canvas comes up
+# in front of the canvas with the focus, whichever of the painter's windows
+# was active before, under a window manager that prevents focus stealing:
+# the close question after the close button in the canvas's title bar (Cancel
+# keeps both windows), the save selector after Ctrl+S and Ctrl+Shift+S on the
+# canvas, the overwrite question, and the box of a save that fails. Each is
+# only typed into once it is on top and active.
+source "$(dirname "$0")/lib.sh"
+
+start_desktop
+start_painter
+wait_ready
+OUT="$WORK/out"
+mkdir -p "$OUT"
+
+# The panel's "Color" heading: a click there touches no control.
+click_panel() {
+    click_in "$P" 150 37
+    await "the panel to take the focus from a click" is_active "$P"
+}
+# A short stroke across the canvas at a hand's pace, seen through to its end
+# (the canvas takes no keys while a stroke fades out): the mouse rests in the
+# canvas's corner until the artwork has settled. The press gives the canvas
+# the focus.
+stroke() {
+    local x y w h
+    read -r x y w h < <(client_geometry "$C")
+    drag_stroke $((x + 300)) $((y + 250 + $1)) $((x + 450))
+    pointer_to $((x + w - 10)) $((y + h - 10))
+    shot_settled stroke "400x300+$((x + 250))+$((y + 200))"
+    await "the canvas to have the focus after a stroke" is_active "$C"
+}
+question_gone() { ! shown_window '^Info$'; }
+selector_gone() { ! shown_window '^Save'; }
+# Types a full path into the selector in front and confirms it.
+answer_selector() {
+    await_front "$1" '^Save'
+    xdotool key ctrl+a
+    xdotool type --delay 5 "$2"
+    sleep 0.6   # a completion popup may otherwise take the Return
+    xdotool key Return
+    await "the selector to close ($1)" selector_gone
+}
+
+# 1. The close button with the panel active, then with the canvas active:
+# the question is in front; Cancel keeps both windows.
+stroke 0
+for before in panel canvas; do
+    if [ "$before" = panel ]; then click_panel; fi
+    click_close_button "$C"
+    keys_to_front "the close question ($before active before)" '^Info$' Escape
+    await "the close question to go after Cancel" question_gone
+    painter_running || fail "Cancel on the close question ended the painter"
+    wait_until "$WAIT_SECS" painter_window_now 1 || fail "the panel went away after Cancel"
+    painter_window_now 0 > /dev/null || fail "the canvas went away after Cancel"
+done
+
+# 2. Ctrl+S on the canvas, the panel active before the click on the canvas:
+# the selector is in front; the picture is written.
+click_panel
+click_title "$C"
+xdotool key ctrl+s
+answer_selector "Ctrl+S on the canvas" "$OUT/front.png"
+wait_file "$OUT/front.png" || fail "Ctrl+S on the canvas wrote nothing"
+cp "$OUT/front.png" "$WORK/first.png"
+
+# 3. Ctrl+Shift+S on the canvas, the canvas active: the selector, then the
+# overwrite question in front; Yes writes the new stroke over the file.
+stroke 60
+xdotool key ctrl+shift+s
+answer_selector "Ctrl+Shift+S on the canvas" "$OUT/front.png"
+keys_to_front "the overwrite question" '^Info$' alt+y
+await "the overwrite question to go after Yes" question_gone
+wait_until "$WAIT_SECS" sh -c '! cmp -s "$1" "$2"' - "$OUT/front.png" "$WORK/first.png" ||
+    fail "Yes on the overwrite question did not write the new stroke"
+
+# 4. A save that fails (its folder is gone), from the canvas with the panel
+# active before and then with the canvas active: the box is in front.
+mkdir -p "$OUT/gone"
+stroke 120
+xdotool key ctrl+shift+s
+answer_selector "Ctrl+Shift+S before the folder goes" "$OUT/gone/lost.png"
+wait_file "$OUT/gone/lost.png" || fail "the save into the folder wrote nothing"
+rm -rf "$OUT/gone"
+for before in panel canvas; do
+    stroke 180
+    if [ "$before" = panel ]; then click_panel; click_title "$C"; fi
+    xdotool key ctrl+s
+    keys_to_front "the failed save's box ($before active before)" '^Info$' Return
+    await "the failed save's box to go after OK" question_gone
+done
+painter_running || fail "the painter ended after a failed save"
+
+# 5. The close question once more: Yes saves to the last name (its folder
+# back) and ends the painter.
+mkdir -p "$OUT/gone"
+click_close_button "$C"
+keys_to_front "the close question before Yes" '^Info$' Return
+wait_file "$OUT/gone/lost.png" || fail "Yes on the close question saved nothing"
+wait_exit 15
+[ "$RC" = 0 ] || fail "exit code $RC after Yes on the close question"
+echo "windows_in_front: the close question, the save selector, the overwrite question and a failed save's box came up in front with the focus"
