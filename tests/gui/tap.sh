@@ -19,8 +19,7 @@ park() { pointer_to $((CX + L + 760)) $((CY + T + 570)); }
 light() { convert "$WORK/$1-box.png" -fx '(r+g+b)/3' -threshold 25% -format '%[fx:int(mean*w*h+0.5)]' info:; }
 
 # The canvas gets the focus as a person gives it: a click on its title bar.
-click_at $((CX + CW / 2)) $((CY - 10))
-await "the canvas to have the focus after a click on its title bar" is_active "$C"
+click_title "$C"
 
 # A few taps, each followed by the mouse running across the box with no
 # button held. Each tap may or may not fall between two frames; a tap that
