@@ -198,8 +198,9 @@ TEST_F(ArtworkSaveTest, ASaveWritesTheArtworkAsItIsWhateverAnExportLeft) {
         save(file, false);
         EXPECT_EQ(identify(file, "%[channels]"), c.channels);
         EXPECT_EQ(identify(file, "%c"), c.comment);
-        if (std::string(c.name) == "own.png")
+        if (std::string(c.name) == "own.png") {
             EXPECT_EQ(decodedPixels(file, "rgba"), expectedPixels(true, true)) << "colours converted";
+        }
         EXPECT_EQ(app->windowTitle, std::string(c.name) + (c.artworkAlpha ? " | 3x2 pixels with alpha" : " | 3x2 pixels") +
                                         " | FullRes | 100%");
     }
