@@ -214,7 +214,9 @@ TEST_F(ArtworkSaveTest, ASaveWritesTheArtworkAsItIsWhateverAnExportLeft) {
         const std::string file = path("export" + std::to_string(straight) + ".png");
         save(file, true);
         EXPECT_EQ(identify(file, "%[channels]"), straight ? "srgba" : "srgb");
-        if (straight) EXPECT_NE(decodedPixels(file, "rgba"), expectedPixels(true, true));
+        if (straight) {
+            EXPECT_NE(decodedPixels(file, "rgba"), expectedPixels(true, true));
+        }
         EXPECT_EQ(f_alphaBCGsave.load(), 1);
         EXPECT_EQ(f_premultiAlpha.load(), 0);
         EXPECT_EQ(app->windowTitle, "work.png | 3x2 pixels with alpha | FullRes | 100%");
