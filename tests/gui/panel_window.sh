@@ -75,8 +75,8 @@ if command -v xmessage > /dev/null; then
     OTHER_PID=$!
     other_window() { OTHER=$(xdotool search --name '^xmessage$' 2>/dev/null | head -n1); [ -n "$OTHER" ]; }
     wait_until 15 other_window || { end_other; fail "the other window did not appear"; }
-    other_in_front() { xdotool windowactivate "$OTHER" > /dev/null 2>&1; is_active "$OTHER"; }
-    wait_until 15 other_in_front || { end_other; fail "the other window did not come to the front"; }
+    # A person brings it to the front with a click on its title.
+    click_title "$OTHER"
     # On the canvas's title bar: a click on the artwork would paint.
     click_at 1000 310
     stack_position() {
