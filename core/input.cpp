@@ -269,7 +269,13 @@ void corvelApp::trackForeground() {
 
     if (title == kPanelTitle) {
         bGUI = true;
-    } else if (title != windowTitle || bGUI) {
+    } else if (title != windowTitle) {
+        // A window of the program's own (a question, a selector, a dialog)
+        // counts as the panel does: the canvas coming back from it has not
+        // come from another program, and a refresh then would take the focus
+        // from the next window the program opens for the person.
+        bGUI = plat::WindowOfThisProgram(foregroundWindow);
+    } else if (bGUI) {
         bGUI = false;
     } else {
         // The canvas came up from another program: bring the panel up with

@@ -63,6 +63,10 @@ using WindowHandle = unsigned long;
 // engine's own display connection. Title is empty when there is none.
 WindowHandle ForegroundWindow();
 std::string WindowTitle(WindowHandle w);
+// Whether a window is one of this program's own (the panel, the canvas, the
+// dialogs, questions and selectors they open), told by the toolkit's client
+// leader, which every one of them names.
+bool WindowOfThisProgram(WindowHandle w);
 // Asks the window manager to activate (raise and focus) the window.
 void ActivateWindow(WindowHandle w);
 // Width of the screen the canvas is on.
@@ -91,6 +95,7 @@ struct Services {
     std::function<int()> frameMetric;
     std::function<WindowHandle()> foregroundWindow;
     std::function<std::string(WindowHandle)> windowTitle;
+    std::function<bool(WindowHandle)> windowOfThisProgram;
     std::function<void(WindowHandle)> activateWindow;
     std::function<int()> screenWidth;
     std::function<void(const std::string&)> openWithDesktop;
@@ -136,8 +141,9 @@ void RelinkDialog(void* dialogWidget, void* parentWidget);
 // program opens for the canvas behind it (a window manager that prevents
 // focus stealing does). The canvas therefore joins the toolkit's window group
 // and client leader, tells the window manager the time of the person's last
-// key or button press on it, and each window opened for the canvas is tied
-// to it (kept above it) and carries that time.
+// action on it (a key or button press, a click on its close button), and each
+// window opened for the canvas is tied to it (kept above it) and carries that
+// time.
 //
 // The toolkit's group leader, looked up on the main thread once the toolkit
 // runs and before the engine starts (0 without a toolkit display).
@@ -146,10 +152,11 @@ WindowHandle toolkitGroupLeader();
 // The engine thread, on its own connection: puts the canvas into the
 // toolkit's window group and under its client leader.
 void JoinToolkitApplication(WindowHandle canvas);
-// The engine thread, once a frame: publishes the time of the last key or
-// button press on the canvas as the canvas's user time when it changed.
+// The engine thread, once a frame: publishes the time of the person's last
+// action on the canvas as the canvas's user time when it changed.
 void PublishCanvasUserTime(WindowHandle canvas);
-// The server time of the last key or button press on the canvas (0: none).
+// The server time of the person's last key or button press on the canvas or
+// click on its close button (0: none).
 unsigned long canvasUserTime();
 // While one of these lives on the main thread, what the panel opens was
 // asked for from the canvas (its keys, its close question's Yes).
@@ -169,8 +176,8 @@ bool askedFromCanvas(bool fromEngine);
 bool CanvasRectOnToolkitDisplay(int& x, int& y, int& width, int& height);
 // Ties a toolkit top-level window (its native widget, not yet shown) to the
 // canvas for as long as the object lives: the window manager keeps it above
-// the canvas and gives it the focus as opened by the canvas's last press.
-// Nothing with a null widget or without a canvas.
+// the canvas and gives it the focus as opened by the person's last action on
+// the canvas. Nothing with a null widget or without a canvas.
 class CanvasTie {
 public:
     explicit CanvasTie(void* nativeWidget);

@@ -119,6 +119,19 @@ std::string WindowTitle(WindowHandle w) {
     return t;
 }
 
+bool WindowOfThisProgram(WindowHandle w) {
+    if (auto f = currentServices().windowOfThisProgram) return f(w);
+    Display* d = gDisplay.load();
+    const WindowHandle leader = toolkitGroupLeader();
+    if (!d || !w || !leader) return false;
+    xcb_connection_t* c = XGetXCBConnection(d);
+    std::string v = property(c, (xcb_window_t)w, atom(c, "WM_CLIENT_LEADER"), XCB_ATOM_WINDOW);
+    if (v.size() < 4) return false;
+    uint32_t named;
+    std::memcpy(&named, v.data(), 4);
+    return named == leader;
+}
+
 void ActivateWindow(WindowHandle w) {
     if (auto f = currentServices().activateWindow) return f(w);
     Display* d = gDisplay.load();
@@ -293,12 +306,12 @@ void JoinToolkitApplication(WindowHandle canvas) {
     XFlush(d);
 }
 
-unsigned long canvasUserTime() { return corvel_last_press_time(); }
+unsigned long canvasUserTime() { return corvel_last_user_time(); }
 
 void PublishCanvasUserTime(WindowHandle canvas) {
     static unsigned long published = 0;  // engine thread only
     Display* d = gDisplay.load();
-    const unsigned long t = corvel_last_press_time();
+    const unsigned long t = corvel_last_user_time();
     if (!d || !canvas || t == 0 || t == published) return;
     published = t;
     const long value = (long)t;

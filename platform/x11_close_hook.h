@@ -9,8 +9,9 @@ void corvel_install_close_hook(Display* dpy, Window window);
 int corvel_take_close_requests(void);
 /* 1 once the canvas window was destroyed (reported once). */
 int corvel_window_destroyed(void);
-/* Server time of the last key or button press on the canvas, 0 before any. */
-unsigned long corvel_last_press_time(void);
+/* Server time of the person's last key or button press on the canvas or
+ * click on its close button, 0 before any. */
+unsigned long corvel_last_user_time(void);
 #ifdef __cplusplus
 }
 #endif

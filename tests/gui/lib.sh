@@ -12,6 +12,12 @@ WM_PID=""
 APP_PID=""
 FAILED=""
 
+# The window manager of the desktop: openbox, metacity or xfwm4. openbox
+# gives the focus to any window related to the focused one; the other two
+# judge a new window by its owner, its group and its user time, as most
+# desktops do.
+CORVEL_WM=${CORVEL_WM:-openbox}
+
 # However long a condition is waited for at most, in seconds of the clock
 # (generous: a loaded two-core machine is slow, and a condition that holds
 # ends the wait at once).
@@ -23,9 +29,9 @@ WAIT_SECS=${GUI_WAIT_SECS:-30}
 # are in.
 stop_all() {
     local pid
-    for pid in $APP_PID $WM_PID $XVFB_PID; do kill "$pid" 2>/dev/null || true; done
+    for pid in $APP_PID ${WM_PID:+-$WM_PID} $XVFB_PID; do kill -- "$pid" 2>/dev/null || true; done
     wait_until 3 none_alive $APP_PID $WM_PID $XVFB_PID || true
-    for pid in $APP_PID $WM_PID $XVFB_PID; do kill -KILL "$pid" 2>/dev/null || true; done
+    for pid in $APP_PID ${WM_PID:+-$WM_PID} $XVFB_PID; do kill -KILL -- "$pid" 2>/dev/null || true; done
     APP_PID="" WM_PID="" XVFB_PID=""
 }
 # True when none of the processes runs any more (an ended one not yet
@@ -119,14 +125,22 @@ start_desktop() {
     export DISPLAY=":$(head -n1 "$WORK/displayfd")"
     wait_until "$WAIT_SECS" xdpyinfo || fail "the X server $DISPLAY does not answer: $(cat "$WORK/xvfb.log")"
     # A window manager that could not reach the server at once is started
-    # again rather than waited for.
+    # again rather than waited for. It leads a process group of its own
+    # (with its message bus, where it has one), which is ended whole.
     for _ in 1 2 3; do
-        openbox > "$WORK/openbox.log" 2>&1 &
+        case "$CORVEL_WM" in
+            openbox) setsid openbox > "$WORK/wm.log" 2>&1 & ;;
+            # These two want a session bus, and take over from whatever
+            # manages the screen only when asked to.
+            metacity | xfwm4) setsid dbus-run-session -- "$CORVEL_WM" --replace > "$WORK/wm.log" 2>&1 & ;;
+            *) fail "no such window manager for the tests: '$CORVEL_WM'" ;;
+        esac
         WM_PID=$!
         wait_until "$WAIT_SECS" wm_running_or_gone
         wm_running && return 0
+        kill -KILL -- "-$WM_PID" 2>/dev/null || true
     done
-    fail "the window manager did not start: $(cat "$WORK/openbox.log")"
+    fail "the window manager $CORVEL_WM did not start: $(cat "$WORK/wm.log")"
 }
 wm_running() { wmctrl -m > /dev/null 2>&1; }
 wm_running_or_gone() { wm_running || ! kill -0 "$WM_PID" 2>/dev/null; }
@@ -224,7 +238,8 @@ is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(($1))" ]; }
 # The window on top of the stacking order, the active window, and the titles
 # of the stacking order from the bottom up (for a failure's report).
 stacking_top() { xprop -root _NET_CLIENT_LIST_STACKING | awk -F'# ' '{n = split($2, w, ", "); print w[n]}'; }
-active_window() { xprop -root _NET_ACTIVE_WINDOW | awk -F'# ' '{print $2}'; }
+# (xfwm4 writes a second value after the active window.)
+active_window() { xprop -root _NET_ACTIVE_WINDOW | awk -F'# ' '{split($2, w, ", "); print w[1]}'; }
 stacking_titles() {
     local w
     for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'); do
@@ -284,16 +299,20 @@ click_title() {
     local x y w _h end=$((SECONDS + WAIT_SECS))
     while :; do
         read -r x y w _h < <(frame_geometry "$1")
-        click_at $((x + w / 3)) $((y + 10))
+        read -r _ _ t _ < <(frame_extents "$1")
+        click_at $((x + w / 3)) $((y + t / 2))
         wait_until 2 is_active "$1" && return 0
         [ "$SECONDS" -lt "$end" ] || fail "the window $1 did not take the focus from a click on its title"
     done
 }
-# A click on the close button at the right end of a window's title bar.
+# A click on the close button at the right end of a window's title bar (in
+# the middle of the bar's height, as far from the frame's right edge as half
+# that height: where each of the window managers draws it).
 click_close_button() {
-    local x y w _h
+    local x y w _h l r t
     read -r x y w _h < <(frame_geometry "$1")
-    click_at $((x + w + 2 - 10)) $((y + 10))
+    read -r l r t _ < <(frame_extents "$1")
+    click_at $((x + l + w + r - t / 2)) $((y + t / 2))
 }
 # click_in ID X Y: a click at a point of a window's client area.
 click_in() {
@@ -404,12 +423,13 @@ client_geometry() {
 
 # Outer frame position and client size of a window: "x y w h".
 frame_geometry() {
-    local ax ay w h ext l t
+    local ax ay w h l t
     read -r ax ay w h < <(client_geometry "$1")
-    ext=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-    read -r l _ t _ <<< "$ext"
+    read -r l _ t _ < <(frame_extents "$1")
     echo "$((ax - l)) $((ay - t)) $w $h"
 }
+# The widths of a window's frame: "left right top bottom".
+frame_extents() { xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g'; }
 
 # Waits (up to SECS seconds, 15 unless given) for a window's frame position
 # to become "x y" (the painter reacts on its next frames); sets X and Y to

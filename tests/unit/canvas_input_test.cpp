@@ -484,10 +484,13 @@ TEST_F(CanvasInputTest, AnArtworkSmallerThanTheCanvasIsCentredAfterAResize) {
 
 // ---- the window in front ---------------------------------------------------------
 
+// The canvas coming up from another program brings the panel up with it; from
+// the panel or from another window of the program's own, nothing is done.
 TEST_F(CanvasInputTest, TheCanvasComingUpFromAnotherProgramBringsThePanelWithIt) {
     const std::string canvasTitle = "corvelArtwork.png | 800x600 pixels | FullRes | 100%";
     app->windowTitle = canvasTitle;
-    const plat::WindowHandle other = 11, panelWin = 22, canvas = 33, lookalike = 44, noTitle = 55;
+    const plat::WindowHandle other = 11, panelWin = 22, canvas = 33, lookalike = 44, noTitle = 55, question = 66,
+                             selector = 77;
     plat::WindowHandle front = 0;
     plat::Services s = plat::currentServices();
     s.foregroundWindow = [&] { return front; };
@@ -496,7 +499,14 @@ TEST_F(CanvasInputTest, TheCanvasComingUpFromAnotherProgramBringsThePanelWithIt)
         if (w == panelWin) return "Corvel Painter";
         if (w == canvas) return canvasTitle;
         if (w == lookalike) return "Corvel Painter ";
+        if (w == question) return "Info";
+        if (w == selector) return "Save file";
         return "";
+    };
+    // The program's own windows (the panel and the canvas among them); the
+    // look-alike is another program's.
+    s.windowOfThisProgram = [&](plat::WindowHandle w) {
+        return w == panelWin || w == canvas || w == question || w == selector;
     };
     s.activateWindow = [&](plat::WindowHandle w) { panel.calls.push_back("Activate " + std::to_string(w)); };
     plat::setServices(s);
@@ -518,6 +528,16 @@ TEST_F(CanvasInputTest, TheCanvasComingUpFromAnotherProgramBringsThePanelWithIt)
         {canvas, refresh, true},
         {0, {}, true},              // nothing in front: nothing read
         {noTitle, {}, false},
+        {canvas, refresh, true},
+        // A question or a selector the program opened, and the canvas after
+        // it: the program never left the front, and the next window it opens
+        // keeps the focus.
+        {question, {}, true},
+        {canvas, {}, false},
+        {selector, {}, true},
+        {canvas, {}, false},
+        {question, {}, true},
+        {other, {}, false},         // then another program
         {canvas, refresh, true},
     };
     int n = 0;
