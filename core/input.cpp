@@ -281,6 +281,7 @@ void corvelApp::trackForeground() {
         // The canvas came up from another program: bring the panel up with
         // it, then give the canvas the focus back.
         if (baseApp) {
+            plat::PanelBesideCanvas besideCanvas;
             baseApp->Show(false);
             baseApp->Show(true);
         }

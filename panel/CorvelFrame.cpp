@@ -681,16 +681,24 @@ void CorvelFrame::BusyCursor(bool busy) {
 }
 
 void CorvelFrame::ShowPanel(bool show) {
+    // Brought up beside the canvas, which keeps the focus, the panel and its
+    // dialogs ask for none.
+    const bool quiet = show && plat::panelBesideCanvas();
+    const auto raise = [quiet](wxWindow* w) {
+        if (quiet) plat::RaiseWithoutFocus(w->GetHandle());
+        else w->Raise();
+    };
+    plat::SetFocusOnShow(GetHandle(), !quiet);
     Show(show);
     // A window mapped again is not always stacked on top by the window
     // manager; showing the panel is meant to bring it to the front.
     if (!show) return;
-    Raise();
+    raise(this);
     // Its open dialogs (the About box among them) stay above it.
     for (wxWindow* child : GetChildren()) {
         if (!child->IsTopLevel() || !child->IsShown()) continue;
         plat::RelinkDialog(child->GetHandle(), GetHandle());
-        child->Raise();
+        raise(child);
     }
 }
 

@@ -167,6 +167,24 @@ public:
     CanvasRequest(const CanvasRequest&) = delete;
     CanvasRequest& operator=(const CanvasRequest&) = delete;
 };
+// While one of these lives (the engine holds it as it brings the panel up
+// beside the canvas, which then takes the focus back), the panel shown again
+// comes up on top without asking for the focus: the window manager answers
+// such a request when it pleases, and could hand the panel the focus after
+// the canvas has taken it back.
+class PanelBesideCanvas {
+public:
+    PanelBesideCanvas();
+    ~PanelBesideCanvas();
+    PanelBesideCanvas(const PanelBesideCanvas&) = delete;
+    PanelBesideCanvas& operator=(const PanelBesideCanvas&) = delete;
+};
+bool panelBesideCanvas();
+// Whether a toolkit top-level window (its native widget) asks for the focus
+// when it is next shown, and a raise to the top of the stacking order that
+// asks for no focus (main thread).
+void SetFocusOnShow(void* nativeWidget, bool focus);
+void RaiseWithoutFocus(void* nativeWidget);
 // Main thread: whether a window opened now belongs to the canvas: asked for
 // by the engine thread, within a CanvasRequest, or while the canvas is the
 // window manager's active window (read on the toolkit's own connection).

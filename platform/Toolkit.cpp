@@ -282,6 +282,28 @@ WindowHandle toolkitGroupLeader() { return gGroupLeader.load(); }
 CanvasRequest::CanvasRequest() { ++gCanvasRequests; }
 CanvasRequest::~CanvasRequest() { --gCanvasRequests; }
 
+namespace {
+std::atomic<int> gPanelBesideCanvas{0};
+}
+PanelBesideCanvas::PanelBesideCanvas() { ++gPanelBesideCanvas; }
+PanelBesideCanvas::~PanelBesideCanvas() { --gPanelBesideCanvas; }
+bool panelBesideCanvas() { return gPanelBesideCanvas > 0; }
+
+void SetFocusOnShow(void* nativeWidget, bool focus) {
+    using FocusOnMapFn = void (*)(void*, int);
+    auto focusOnMap = (FocusOnMapFn)dlsym(RTLD_DEFAULT, "gtk_window_set_focus_on_map");
+    if (focusOnMap && nativeWidget) focusOnMap(nativeWidget, focus);
+}
+
+void RaiseWithoutFocus(void* nativeWidget) {
+    using WindowFn = void* (*)(void*);
+    using RaiseFn = void (*)(void*);
+    auto window = (WindowFn)dlsym(RTLD_DEFAULT, "gtk_widget_get_window");
+    auto raise = (RaiseFn)dlsym(RTLD_DEFAULT, "gdk_window_raise");
+    if (!window || !raise || !nativeWidget) return;
+    if (void* w = window(nativeWidget)) raise(w);
+}
+
 bool askedFromCanvas(bool fromEngine) {
     const WindowHandle canvas = canvasWindow();
     if (!canvas) return false;

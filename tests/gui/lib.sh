@@ -246,6 +246,19 @@ stacking_titles() {
         printf "'%s' " "$(window_title "$w")"
     done
 }
+# A window's place in the stacking order, counted from the bottom (nothing
+# when it is not there), and whether one window is stacked above another.
+stack_position() {
+    local i=0 w
+    for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'); do
+        [ $((w)) = $(($1)) ] && echo "$i"
+        i=$((i + 1))
+    done
+}
+above() {
+    local a b
+    a=$(stack_position "$1") && b=$(stack_position "$2") && [ -n "$a" ] && [ -n "$b" ] && [ "$a" -gt "$b" ]
+}
 # The id of the window on top when it is also the active one and its title
 # matches a pattern (grep -E style).
 in_front() {

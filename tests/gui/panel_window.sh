@@ -79,16 +79,8 @@ if command -v xmessage > /dev/null; then
     click_title "$OTHER"
     # On the canvas's title bar: a click on the artwork would paint.
     click_at 1000 310
-    stack_position() {
-        local i=0 w
-        for w in $(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g'); do
-            [ $((w)) = $(($1)) ] && echo "$i"
-            i=$((i + 1))
-        done
-    }
-    above_other() { [ "$(stack_position "$1")" -gt "$(stack_position "$OTHER")" ]; }
-    wait_until 15 above_other "$C" || { end_other; fail "the canvas stayed behind the other window"; }
-    wait_until 15 above_other "$P" || { end_other; fail "the panel stayed behind the other window"; }
+    wait_until 15 above "$C" "$OTHER" || { end_other; fail "the canvas stayed behind the other window"; }
+    wait_until 15 above "$P" "$OTHER" || { end_other; fail "the panel stayed behind the other window"; }
     end_other
 fi
 

@@ -124,6 +124,22 @@ Step tabTo(int id, int modifiers = wxMOD_NONE) {
         return false;
     };
 }
+// One Tab (or Shift+Tab): waits until the focus has left the button it was
+// on, and records the button it went to.
+Step tabOnce(std::vector<int>& reached, int modifiers = wxMOD_NONE) {
+    auto from = std::make_shared<int>(wxID_NONE);  // the button the press is to leave, once pressed
+    return [&reached, modifiers, from](wxDialog& box) {
+        const int now = focusedButton(box);
+        if (*from == wxID_NONE) {
+            *from = now;
+            wxUIActionSimulator().Char(WXK_TAB, modifiers);
+            return false;
+        }
+        if (now == *from || now == wxID_NONE) return false;  // still on its way
+        reached.push_back(now);
+        return true;
+    };
+}
 // The close box, as the window manager's close button asks: a close that
 // may be refused. Records whether it was.
 Step closeBox(bool& refused) {
@@ -256,6 +272,39 @@ TEST_F(MessageBoxTest, ReturnAnswersWithTheFocusedButton) {
         {"an OK box", kCouldNotSave, {press(WXK_RETURN)}, plat::ID_OK},
     };
     expectAnswers(cases);
+}
+
+// Tab moves the focus on to the next button, round from the last to the
+// first, and Shift+Tab back the same way, one button a press: on "save
+// changes?" Yes, No, Cancel, from Yes, its default. Return then answers with
+// the button reached.
+TEST_F(MessageBoxTest, TabMovesToTheNextButtonAndShiftTabBack) {
+    const int shift = wxMOD_SHIFT;
+    struct Case {
+        const char* what;
+        Question q;
+        std::vector<int> shifts;   // the modifiers of each press: 0 for Tab, Shift for Shift+Tab
+        std::vector<int> reached;  // the button each press moves to
+        int answer;                // Return after the last press
+    } cases[] = {
+        {"save changes, Tab", kSaveChanges, {0}, {wxID_NO}, plat::ID_NO},
+        {"save changes, Shift+Tab", kSaveChanges, {shift}, {wxID_CANCEL}, plat::ID_CANCEL},
+        {"save changes, Tab, then Shift+Tab back", kSaveChanges, {0, shift}, {wxID_NO, wxID_YES}, plat::ID_YES},
+        {"save changes, round with Tab", kSaveChanges, {0, 0, 0}, {wxID_NO, wxID_CANCEL, wxID_YES}, plat::ID_YES},
+        {"save changes, round with Shift+Tab", kSaveChanges, {shift, shift, shift},
+         {wxID_CANCEL, wxID_NO, wxID_YES}, plat::ID_YES},
+        {"overwrite, from No, Tab", kOverwrite, {0}, {wxID_YES}, plat::ID_YES},
+        {"overwrite, Tab, then Shift+Tab back", kOverwrite, {0, shift}, {wxID_YES, wxID_NO}, plat::ID_NO},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> reached;
+        std::vector<Step> steps;
+        for (int modifiers : c.shifts) steps.push_back(tabOnce(reached, modifiers));
+        steps.push_back(press(WXK_RETURN));
+        expectAnswer(c.q, steps, c.answer);
+        EXPECT_EQ(reached, c.reached);
+    }
 }
 
 // A box the engine thread asks for (the canvas's close question, its reports)

@@ -13,6 +13,7 @@
 #include "core/corvelApp.h"
 #include "ofw/ofAppBaseWindow.h"
 #include "ofw/ofAppRunner.h"
+#include "platform/Platform.h"
 
 class FakeCanvasWindow : public ofAppBaseWindow {
 public:
@@ -53,7 +54,10 @@ public:
     void EraserClick() override { calls.push_back("EraserClick"); }
     void HelpSelected() override { calls.push_back("HelpSelected"); }
     void OnTop() override { calls.push_back("OnTop"); }
-    void Show(bool s) override { calls.push_back(s ? "Show(true)" : "Show(false)"); }
+    // A panel shown beside the canvas, which keeps the focus, asks for none.
+    void Show(bool s) override {
+        calls.push_back(!s ? "Show(false)" : plat::panelBesideCanvas() ? "Show(true) beside the canvas" : "Show(true)");
+    }
     void SetCloseEvent(bool c) override { calls.push_back(c ? "SetCloseEvent(true)" : "SetCloseEvent(false)"); }
 };
 

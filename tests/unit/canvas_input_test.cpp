@@ -511,7 +511,7 @@ TEST_F(CanvasInputTest, TheCanvasComingUpFromAnotherProgramBringsThePanelWithIt)
     s.activateWindow = [&](plat::WindowHandle w) { panel.calls.push_back("Activate " + std::to_string(w)); };
     plat::setServices(s);
 
-    const Calls refresh = {"Show(false)", "Show(true)", "Activate 33"};
+    const Calls refresh = {"Show(false)", "Show(true) beside the canvas", "Activate 33"};
     struct Step {
         plat::WindowHandle front;
         Calls calls;
