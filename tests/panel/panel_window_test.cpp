@@ -374,6 +374,31 @@ TEST_F(Panel, WithoutAPlacementFromTheWindowManagerThePanelDocksAfterItsWait) {
     EXPECT_EQ(panel->GetPosition(), wxPoint(900 - 194, 600 - 1));
 }
 
+// Under a window manager that places a new window late (a second after it
+// is shown, away from both docking places; run under such a window manager
+// of the tests' own), the panel waits for that placement: it goes home only
+// once it is on the screen, and from where it was placed.
+using LatePlacement = PanelTest;
+TEST_F(LatePlacement, ThePanelWaitsForItsPlacementAndGoesHomeFromIt) {
+    gBasePositionX = 900;
+    gBasePositionY = 600;
+    panel->Show();
+    bool wentHomeUnplaced = false;
+    int x = 0, y = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+        wxTheApp->Yield(true);
+        const bool onScreen = plat::ShownOnScreen(panel->GetHandle());
+        if (panel->placed && !onScreen) wentHomeUnplaced = true;
+        if (panel->placed && onScreen && plat::FramePosition(panel->GetHandle(), x, y) && wxPoint(x, y) == wxPoint(7, 28))
+            break;
+        wxMilliSleep(10);
+    }
+    EXPECT_FALSE(wentHomeUnplaced) << "the panel went home before the window manager had placed it";
+    ASSERT_TRUE(panel->placed) << "the panel is still waiting for its placement";
+    EXPECT_EQ((std::vector<int>{x, y}), (std::vector<int>{7, 28})) << "the panel did not go home from its placement";
+}
+
 // A docking move carried out as asked raises no report; a later drop that
 // would ask for the same place is the user's and snaps.
 TEST_F(Panel, ADropAfterADockingMoveCarriedOutAsAskedStillSnaps) {

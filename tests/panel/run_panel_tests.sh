@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the panel tests under a private X server with a window manager.
+# Runs the panel tests under a private X server with a window manager:
+# openbox, or the program PANEL_WM names.
 set -euo pipefail
 BIN=${1:?test program}
 shift
@@ -17,7 +18,7 @@ Xvfb -displayfd 5 -screen 0 1600x1000x24 -nolisten tcp > "$WORK/xvfb.log" 2>&1 &
 XVFB_PID=$!
 for _ in $(seq 100); do [ -s "$WORK/displayfd" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n1 "$WORK/displayfd")"
-openbox > "$WORK/openbox.log" 2>&1 &
+"${PANEL_WM:-openbox}" > "$WORK/wm.log" 2>&1 &
 WM_PID=$!
 for _ in $(seq 100); do wmctrl -m > /dev/null 2>&1 && break; sleep 0.1; done
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
