@@ -17,8 +17,6 @@
 
 #include "core/files/RegularFile.h"
 
-extern char** environ;
-
 namespace picture {
 
 namespace {
@@ -206,8 +204,13 @@ Result decodeDescriptor(int file, const std::string& fileName, const Limits& lim
     posix_spawnattr_setsigdefault(&attributes, &all);
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    // The decoder starts with an empty environment: what the readers would
+    // read there (how many threads to start, for one) is the decoder's to
+    // settle, and no variable of ours may change what they do under its
+    // filter.
+    char* noEnvironment[] = {nullptr};
     pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), noEnvironment);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);

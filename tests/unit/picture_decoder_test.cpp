@@ -325,6 +325,71 @@ TEST_F(PictureDecoderTest, CameraRawPicturesDecodeConfined) {
     }
 }
 
+// Variables set in this process for as long as the object lives, then put
+// back as they were.
+class ScopedEnvironment {
+public:
+    explicit ScopedEnvironment(const std::vector<std::pair<std::string, std::string>>& vars) {
+        for (const auto& [name, value] : vars) {
+            const char* was = std::getenv(name.c_str());
+            saved.push_back({name, was != nullptr, was ? was : ""});
+            ::setenv(name.c_str(), value.c_str(), 1);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const Saved& v : saved) v.was ? ::setenv(v.name.c_str(), v.value.c_str(), 1) : ::unsetenv(v.name.c_str());
+    }
+
+private:
+    struct Saved {
+        std::string name;
+        bool was;
+        std::string value;
+    };
+    std::vector<Saved> saved;
+};
+
+// Nothing of the painter's environment reaches the decoder, so no variable
+// can change what the readers do under its filter: a stand-in decoder starts
+// with an empty environment, and with the variables that ask the JPEG 2000
+// and raw readers for threads set (a number of them, or every processor), a
+// JPEG 2000 picture, a camera's raw picture and a lossy WebP wide enough to
+// share its work still decode confined, as the image class reads them.
+TEST_F(PictureDecoderTest, ThePaintersEnvironmentDoesNotReachTheDecoder) {
+    writeFile(path("p.png"), "anything");
+    {
+        ScopedEnvironment env({{"OPJ_NUM_THREADS", "4"}, {"OMP_NUM_THREADS", "4"}, {"TZ", "Europe/Paris"}});
+        picture::setDecoderProgram(fakeDecoder("cat /proc/$$/environ > decoder.env && echo read > decoder.read; exit 4"));
+        ofPixels got;
+        EXPECT_EQ(picture::decodeFile(path("p.png"), limits(), got), picture::Result::Refused);
+        ASSERT_EQ(readFile(path("decoder.read")), "read\n") << "the stand-in could not read its environment";
+        EXPECT_EQ(readFile(path("decoder.env")), "") << "the decoder's environment";
+        picture::setDecoderProgram(testDecoder());
+    }
+    ofImage source;
+    source.allocate(640, 400, OF_IMAGE_COLOR);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640 * 3; ++x) source.getPixels()[y * 640 * 3 + x] = static_cast<unsigned char>(x / 3 + y * (x % 3));
+    ASSERT_TRUE(source.saveImage(path("wide.jp2")));
+    ASSERT_TRUE(source.saveImage(path("wide.webp")));
+    ASSERT_NE(readFile(path("wide.webp")).find("VP8 "), std::string::npos) << "not a lossy WebP";
+    writeFile(path("camera.dng"), cameraRaw("2024:05:06 07:08:09"));
+    const std::vector<std::vector<std::pair<std::string, std::string>>> environments = {
+        {{"OPJ_NUM_THREADS", "4"}},
+        {{"OPJ_NUM_THREADS", "ALL_CPUS"}},
+        {{"OMP_NUM_THREADS", "4"}},
+        {{"OPJ_NUM_THREADS", "ALL_CPUS"}, {"OMP_NUM_THREADS", "8"}, {"OMP_THREAD_LIMIT", "8"}, {"OMP_DYNAMIC", "true"}},
+    };
+    for (const auto& vars : environments) {
+        ScopedEnvironment env(vars);
+        for (const char* name : {"wide.jp2", "camera.dng", "wide.webp"}) {
+            SCOPED_TRACE(std::string(name) + " with " + vars.front().first + "=" + vars.front().second +
+                         (vars.size() > 1 ? " and more" : ""));
+            EXPECT_TRUE(decodesAsTheImageClassReads(path(name)));
+        }
+    }
+}
+
 // Pictures as cameras and editors write them, with an Exif block (dates and
 // a thumbnail), a colour profile and XMP added by ImageMagick, and wide
 // enough that a reader would share its work among threads: each decodes
