@@ -136,9 +136,15 @@ std::function<BaseApp*(CorvelFrame*)> CorvelFrame::engineStarter = [](CorvelFram
 };
 
 void showModeless(wxWindow* dialog) {
+    // Asked for with a key on the canvas, the dialog comes up as asked for at
+    // the time of that key: a window manager that prevents focus stealing
+    // otherwise leaves the focus with the canvas, whose key came later than
+    // anything the panel saw.
+    const unsigned long fromCanvas = plat::askedFromCanvas(false) ? plat::CarryCanvasUserTime(dialog->GetHandle()) : 0;
     if (!dialog->IsShown()) dialog->Show(true);
     // In front of the canvas, which may have had the focus.
-    dialog->Raise();
+    if (fromCanvas) plat::PresentAt(dialog->GetHandle(), fromCanvas);
+    else dialog->Raise();
 }
 
 std::string StringToLower(std::string text) {

@@ -192,6 +192,14 @@ bool askedFromCanvas(bool fromEngine);
 // The canvas's client area on the screen, read on the toolkit's connection
 // (main thread); false when there is no canvas or it is not shown.
 bool CanvasRectOnToolkitDisplay(int& x, int& y, int& width, int& height);
+// Main thread: gives a toolkit top-level window (its native widget, not yet
+// shown) the time of the person's last action on the canvas, which the
+// window manager takes for the time the window was asked for; returns it (0
+// when there is none: the window keeps the toolkit's own).
+unsigned long CarryCanvasUserTime(void* nativeWidget);
+// Main thread: brings a shown toolkit top-level window to the front with the
+// focus, as asked for by the person's action at that server time.
+void PresentAt(void* nativeWidget, unsigned long time);
 // Ties a toolkit top-level window (its native widget, not yet shown) to the
 // canvas for as long as the object lives: the window manager keeps it above
 // the canvas and gives it the focus as opened by the person's last action on

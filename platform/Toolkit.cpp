@@ -317,27 +317,50 @@ bool CanvasRectOnToolkitDisplay(int& x, int& y, int& width, int& height) {
     return ViewableRectOn(toolkitXDisplay(), canvasWindow(), x, y, width, height);
 }
 
-CanvasTie::CanvasTie(void* nativeWidget) {
+namespace {
+// A toolkit top-level window (its native widget) realized, so that it exists
+// and carries what is set on it before it is shown (the window manager reads
+// that when it first shows it), and its window; null without one.
+void* realizedWindow(void* nativeWidget) {
     using WidgetFn = void (*)(void*);
     using WindowFn = void* (*)(void*);
-    using XidFn = unsigned long (*)(void*);
-    using TimeFn = void (*)(void*, std::uint32_t);
     auto realize = (WidgetFn)dlsym(RTLD_DEFAULT, "gtk_widget_realize");
     auto window = (WindowFn)dlsym(RTLD_DEFAULT, "gtk_widget_get_window");
-    auto xid = (XidFn)dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid");
+    if (!nativeWidget || !realize || !window) return nullptr;
+    realize(nativeWidget);
+    return window(nativeWidget);
+}
+}  // namespace
+
+unsigned long CarryCanvasUserTime(void* nativeWidget) {
+    using TimeFn = void (*)(void*, std::uint32_t);
     auto userTime = (TimeFn)dlsym(RTLD_DEFAULT, "gdk_x11_window_set_user_time");
+    const unsigned long t = canvasUserTime();
+    if (!userTime || !t || !toolkitXDisplay()) return 0;
+    void* gdkWindow = realizedWindow(nativeWidget);
+    if (!gdkWindow) return 0;
+    userTime(gdkWindow, (std::uint32_t)t);
+    return t;
+}
+
+void PresentAt(void* nativeWidget, unsigned long time) {
+    using PresentFn = void (*)(void*, std::uint32_t);
+    auto present = (PresentFn)dlsym(RTLD_DEFAULT, "gtk_window_present_with_time");
+    if (present && nativeWidget) present(nativeWidget, (std::uint32_t)time);
+}
+
+CanvasTie::CanvasTie(void* nativeWidget) {
+    using XidFn = unsigned long (*)(void*);
+    auto xid = (XidFn)dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid");
     void* display = toolkitXDisplay();
     const WindowHandle canvas = canvasWindow();
-    if (!nativeWidget || !canvas || !display || !realize || !window || !xid || !userTime) return;
+    if (!nativeWidget || !canvas || !display || !xid) return;
     using ConnectFn = unsigned long (*)(void*, const char*, void (*)(), void*, void*, int);
     auto connect = (ConnectFn)dlsym(RTLD_DEFAULT, "g_signal_connect_data");
     if (!connect) return;
-    // Realized now, so that the window exists and carries the time before it
-    // is shown: the window manager reads both when it first shows it.
-    realize(nativeWidget);
-    void* gdkWindow = window(nativeWidget);
+    void* gdkWindow = realizedWindow(nativeWidget);
     if (!gdkWindow) return;
-    if (const unsigned long t = canvasUserTime()) userTime(gdkWindow, (std::uint32_t)t);
+    CarryCanvasUserTime(nativeWidget);
     // The toolkit names its parent (the panel) as the owner again as it shows
     // a modal window: the canvas is named after it, as the window is mapped
     // (the request follows the map request on the same connection, before the

@@ -16,7 +16,16 @@ static atomic_int pending_closes;
 static atomic_int destroyed;
 static atomic_ulong last_user_time;
 
-static void note_user_time(Display* dpy, Window window, Time time);
+/* The server time of the person's last action on the canvas (a key or
+ * button press, a click on its close button): the time a window opened for
+ * that action asks the window manager for. The GLUT library keeps it to
+ * itself. (This GLUT library takes the pointer's buttons through the X input
+ * extension, so only the keys, which are what open windows from the canvas,
+ * come through here as a rule.) */
+static void note_user_time(Display* dpy, Window window, Time time) {
+    if (dpy == hook_display && window == hook_window && time != CurrentTime)
+        atomic_store(&last_user_time, (unsigned long)time);
+}
 
 static Bool close_hook(Display* dpy, XEvent* ev, xEvent* wire) {
     Bool keep = previous_converter ? previous_converter(dpy, ev, wire) : False;
@@ -41,19 +50,8 @@ static Bool destroy_hook(Display* dpy, XEvent* ev, xEvent* wire) {
     return keep;
 }
 
-/* The server time of the person's last action on the canvas (a key or
- * button press, a click on its close button): the time a window opened for
- * that action asks the window manager for. The GLUT library keeps it to
- * itself. (This GLUT library takes the pointer's buttons through the X input
- * extension, so only the keys, which are what open windows from the canvas,
- * come through here as a rule.) */
 static Bool (*previous_key_converter)(Display*, XEvent*, xEvent*);
 static Bool (*previous_button_converter)(Display*, XEvent*, xEvent*);
-
-static void note_user_time(Display* dpy, Window window, Time time) {
-    if (dpy == hook_display && window == hook_window && time != CurrentTime)
-        atomic_store(&last_user_time, (unsigned long)time);
-}
 
 static Bool key_hook(Display* dpy, XEvent* ev, xEvent* wire) {
     Bool keep = previous_key_converter ? previous_key_converter(dpy, ev, wire) : False;

@@ -4,7 +4,8 @@
 # was active before: the close question after the close button in the
 # canvas's title bar (Cancel keeps both windows), the save selector after
 # Ctrl+S and Ctrl+Shift+S on the canvas, the overwrite question, and the box
-# of a save that fails. Each is only typed into once it is on top and active.
+# of a save that fails, and the New and Open dialogs after Ctrl+N and Ctrl+O
+# on the canvas. Each is only typed into once it is on top and active.
 # The close question and the selector stay on top when the canvas beside
 # them is clicked. The canvas brought up from another program's window comes
 # up with the panel and keeps the focus.
@@ -88,7 +89,19 @@ for before in panel canvas; do
     painter_window_now 0 > /dev/null || fail "the canvas went away after Cancel"
 done
 
-# 2. Ctrl+S on the canvas, the panel active before the click on the canvas:
+# 2. Ctrl+N and Ctrl+O on the canvas, twice each (the second time the
+# dialog, hidden by Escape, is shown again): the New and the Open dialog come
+# up in front with the focus.
+for round in 1 2; do
+    for dialog in New Open; do
+        click_title "$C"
+        if [ "$dialog" = New ]; then xdotool key ctrl+n; else xdotool key ctrl+o; fi
+        keys_to_front "the $dialog dialog from the canvas (round $round)" "^$dialog\$" Escape
+        wait_gone "^$dialog\$" || fail "the $dialog dialog stayed after Escape"
+    done
+done
+
+# 3. Ctrl+S on the canvas, the panel active before the click on the canvas:
 # the selector is in front, and stays there when the canvas is clicked; the
 # picture is written.
 click_panel
@@ -100,7 +113,7 @@ answer_selector "Ctrl+S on the canvas" "$OUT/front.png"
 wait_file "$OUT/front.png" || fail "Ctrl+S on the canvas wrote nothing"
 cp "$OUT/front.png" "$WORK/first.png"
 
-# 3. Ctrl+Shift+S on the canvas, the canvas active: the selector, then the
+# 4. Ctrl+Shift+S on the canvas, the canvas active: the selector, then the
 # overwrite question in front; Yes writes the new stroke over the file.
 stroke 60
 xdotool key ctrl+shift+s
@@ -110,7 +123,7 @@ await "the overwrite question to go after Yes" question_gone
 wait_until "$WAIT_SECS" sh -c '! cmp -s "$1" "$2"' - "$OUT/front.png" "$WORK/first.png" ||
     fail "Yes on the overwrite question did not write the new stroke"
 
-# 4. A save that fails (its folder is gone), from the canvas with the panel
+# 5. A save that fails (its folder is gone), from the canvas with the panel
 # active before and then with the canvas active: the box is in front.
 mkdir -p "$OUT/gone"
 stroke 120
@@ -127,7 +140,7 @@ for before in panel canvas; do
 done
 painter_running || fail "the painter ended after a failed save"
 
-# 5. Another program's window in front of both, then a click on the
+# 6. Another program's window in front of both, then a click on the
 # canvas's title bar: the panel comes up with the canvas, and the canvas
 # keeps the focus.
 xmessage -geometry 500x400+150+150 "another program" > /dev/null 2>&1 &
@@ -144,7 +157,7 @@ holds 2 both_up_canvas_active ||
     fail "the canvas brought up from another program lost the focus or the panel (stacking from the bottom: $(stacking_titles); active: '$(window_title "$(active_window)")')"
 kill "$OTHER_PID"
 
-# 6. The close question once more: Yes saves to the last name (its folder
+# 7. The close question once more: Yes saves to the last name (its folder
 # back) and ends the painter.
 mkdir -p "$OUT/gone"
 click_close_button "$C"
@@ -152,4 +165,4 @@ keys_to_front "the close question before Yes" '^Info$' Return
 wait_file "$OUT/gone/lost.png" || fail "Yes on the close question saved nothing"
 wait_exit 15
 [ "$RC" = 0 ] || fail "exit code $RC after Yes on the close question"
-echo "windows_in_front ($CORVEL_WM): the close question, the save selector, the overwrite question and a failed save's box came up in front with the focus and stayed there; the canvas came up from another program with the panel and the focus"
+echo "windows_in_front ($CORVEL_WM): the close question, the New and Open dialogs, the save selector, the overwrite question and a failed save's box came up in front with the focus; the question and the selector stayed there; the canvas came up from another program with the panel and the focus"
