@@ -309,7 +309,7 @@ click_at() {
 # clicks again: the painter may take the focus back to the canvas as it hides
 # and shows its panel to bring both windows up.)
 click_title() {
-    local x y w _h end=$((SECONDS + WAIT_SECS))
+    local x y w _h t end=$((SECONDS + WAIT_SECS))
     while :; do
         read -r x y w _h < <(frame_geometry "$1")
         read -r _ _ t _ < <(frame_extents "$1")
