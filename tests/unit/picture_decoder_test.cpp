@@ -287,8 +287,19 @@ TEST_F(PictureDecoderTest, OrdinaryPicturesComeBackAsTheImageClassReadsThem) {
     }
 }
 
+// A 640 by 400 colour picture, wide enough that a reader would share its
+// work among threads.
+ofImage widePicture() {
+    ofImage picture;
+    picture.allocate(640, 400, OF_IMAGE_COLOR);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640 * 3; ++x) picture.getPixels()[y * 640 * 3 + x] = static_cast<unsigned char>(x / 3 + y * (x % 3));
+    return picture;
+}
+
 // A camera's raw picture carries the date it was taken, which the raw
-// reader turns into a time in the painter's time zone (named in TZ or not);
+// reader turns into a time in the decoder's own time zone, whatever the
+// painter's TZ (set or not);
 // with the date or without, it decodes confined, as the raw reader makes it:
 // colour, dark on the left, bright on the right.
 TEST_F(PictureDecoderTest, CameraRawPicturesDecodeConfined) {
@@ -366,10 +377,7 @@ TEST_F(PictureDecoderTest, ThePaintersEnvironmentDoesNotReachTheDecoder) {
         EXPECT_EQ(readFile(path("decoder.env")), "") << "the decoder's environment";
         picture::setDecoderProgram(testDecoder());
     }
-    ofImage source;
-    source.allocate(640, 400, OF_IMAGE_COLOR);
-    for (int y = 0; y < 400; ++y)
-        for (int x = 0; x < 640 * 3; ++x) source.getPixels()[y * 640 * 3 + x] = static_cast<unsigned char>(x / 3 + y * (x % 3));
+    ofImage source = widePicture();
     ASSERT_TRUE(source.saveImage(path("wide.jp2")));
     ASSERT_TRUE(source.saveImage(path("wide.webp")));
     ASSERT_NE(readFile(path("wide.webp")).find("VP8 "), std::string::npos) << "not a lossy WebP";
@@ -403,10 +411,7 @@ TEST_F(PictureDecoderTest, PicturesWithTheirMetadataDecodeConfined) {
     writeFile(path("exif.bin"), exifBlock(readFile(path("thumbnail.jpg"))));
     writeFile(path("profile.icc"), colourProfile());
     writeFile(path("packet.xmp"), kXmpPacket);
-    ofImage source;
-    source.allocate(640, 400, OF_IMAGE_COLOR);
-    for (int y = 0; y < 400; ++y)
-        for (int x = 0; x < 640 * 3; ++x) source.getPixels()[y * 640 * 3 + x] = static_cast<unsigned char>(x / 3 + y * (x % 3));
+    ofImage source = widePicture();
     ASSERT_TRUE(source.saveImage(path("source.png")));
     for (const char* ext : {"jpg", "png", "tif", "webp", "psd", "gif", "jp2"}) {
         SCOPED_TRACE(ext);
