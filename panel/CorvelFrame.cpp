@@ -269,6 +269,7 @@ void CorvelFrame::fitWithinMaximum() {
     wxSize size(194, 720);
     SetSizeHints(size, size);
     SetSize(size);
+    plat::AllocateBeforeFirstShow(GetHandle(), size.x, size.y);
 }
 
 void CorvelFrame::buildControls() {

@@ -119,6 +119,13 @@ Services currentServices();
 // Disabled buttons are drawn faded, whatever background colour they carry, so
 // that a panel button that ignores clicks also looks so.
 void compactControlStyle();
+// Gives a toolkit top-level window that has never been shown (its native
+// widget) its size before its first show, so that it is laid out at that
+// size from the start. The toolkit otherwise realizes it at a stand-in size
+// of a pixel or two while it waits for the window manager to tell the width
+// of its frame, and a menu bar laid out that narrow complains on standard
+// error. Nothing for a window laid out already.
+void AllocateBeforeFirstShow(void* nativeWidget, int width, int height);
 // Whether the window manager has placed a shown toolkit window on the screen
 // (the native widget of a top-level window; the toolkit counts a window as
 // shown as soon as it asks for it). True when the toolkit cannot tell.

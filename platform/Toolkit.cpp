@@ -220,6 +220,20 @@ void compactControlStyle() {
     add(screen(), provider, 600 /* application priority */);
 }
 
+void AllocateBeforeFirstShow(void* nativeWidget, int width, int height) {
+    struct Allocation {
+        int x, y, width, height;
+    };
+    using WidthFn = int (*)(void*);
+    using AllocateFn = void (*)(void*, const Allocation*);
+    auto allocated = (WidthFn)dlsym(RTLD_DEFAULT, "gtk_widget_get_allocated_width");
+    auto allocate = (AllocateFn)dlsym(RTLD_DEFAULT, "gtk_widget_set_allocation");
+    // A widget never laid out holds the toolkit's 1-pixel placeholder.
+    if (!allocated || !allocate || !nativeWidget || allocated(nativeWidget) != 1) return;
+    const Allocation at{0, 0, width, height};
+    allocate(nativeWidget, &at);
+}
+
 bool ShownOnScreen(void* nativeWidget) {
     using WindowFn = void* (*)(void*);
     using XidFn = unsigned long (*)(void*);

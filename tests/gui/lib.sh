@@ -61,11 +61,13 @@ fail() {
 }
 
 # A toolkit assertion on the painter's standard error fails the test, even
-# when everything else went right: a person would have met an alert box.
+# when everything else went right: a person would have met an alert box. So
+# does a critical complaint of the toolkit's libraries (a widget given less
+# room than it needs, say).
 check_toolkit_asserts() {
     [ -f "$WORK/app.err" ] || return 0
-    if grep -E 'assert .* failed in ' "$WORK/app.err" >&2; then
-        echo "FAIL: a toolkit assertion failed in the painter" >&2
+    if grep -E 'assert .* failed in |-CRITICAL \*\*' "$WORK/app.err" >&2; then
+        echo "FAIL: a toolkit assertion failed, or the toolkit complained, in the painter" >&2
         return 1
     fi
 }
