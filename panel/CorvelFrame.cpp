@@ -219,6 +219,7 @@ CorvelFrame::CorvelFrame(wxWindow* parent, wxWindowID) {
     moveToPanelPosition(4 * f_borderHeight, 6 * f_borderHeight - 2);
 
     buildControls();
+    reserveTextRoom();
     buildMenus();
     fitWithinMaximum();
     bindHandlers();

@@ -299,6 +299,31 @@ private:
     void bindHandlers();
     void fitWithinMaximum();
 
+public:
+    // ---- the room the texts need ----
+    // A row of a slider: its label, the slider and its value text, the line
+    // of the panel it stands on (two short rows share one), the slider's own
+    // width, which it keeps where the client area has room, and the width of
+    // the value text at the slider's widest value.
+    struct SliderRow {
+        wxStaticText* label;
+        wxSlider* slider;
+        wxStaticText* value;
+        int line;
+        int sliderWidth = 0;
+        int widestValue = 0;
+    };
+    std::vector<SliderRow> sliderRows;
+    // Gives every row label at least the width of its text, and notes the
+    // room each value text needs at its widest.
+    void reserveTextRoom();
+    // Lays the panel out with the sliders at their own widths, then narrows
+    // the sliders of the lines that do not fit the client area, and no
+    // others.
+    bool Layout() override;
+
+private:
+
     wxDECLARE_EVENT_TABLE();
 };
 

@@ -1,11 +1,18 @@
-/* A window manager that places every new top-level window late: it holds a
- * window it is asked to map for a while, then puts it at a place of its own
- * choosing, marks it as managed (WM_STATE) and maps it. Requests to move or
- * size a window are carried out as asked, before its placement and after; it
- * draws no frames and gives no focus. For the tests of a window that must
- * wait for its placement.
+/* A small window manager for the panel tests. It draws no frames and gives
+ * no focus; requests to move or size a window are carried out as asked.
  *
- *   late_wm [DELAY_MS [X Y]]     (1000 ms, at 300,300 unless given)
+ *   test_wm late [DELAY_MS [X Y]]
+ *       Places every new top-level window late: it holds a window it is
+ *       asked to map for a while (1000 ms), then puts it at a place of its
+ *       own choosing (300,300), marks it as managed (WM_STATE) and maps it.
+ *       For the tests of a window that must wait for its placement.
+ *   test_wm frames [SIDES]
+ *       Maps every window at once, and tells each window the frame a window
+ *       manager would draw around it (_NET_FRAME_EXTENTS), also when asked
+ *       before it is mapped (_NET_REQUEST_FRAME_EXTENTS, which it names as
+ *       supported): a 24-pixel title bar and sides SIDES pixels wide (5).
+ *       For the tests of what a window's frame takes from a window of a
+ *       fixed outer size.
  */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -42,12 +49,24 @@ static void forget(Window w) {
         if (held[i].w == w) held[i--] = held[--nheld];
 }
 
+static void tell_frame(Display* d, Window w, Atom extents_atom, long sides) {
+    const long extents[4] = {sides, sides, 24, sides};
+    XChangeProperty(d, w, extents_atom, XA_CARDINAL, 32, PropModeReplace, (const unsigned char*)extents, 4);
+}
+
 int main(int argc, char** argv) {
-    const long delay = argc > 1 ? atol(argv[1]) : 1000;
-    const int px = argc > 3 ? atoi(argv[2]) : 300, py = argc > 3 ? atoi(argv[3]) : 300;
+    const int frames = argc > 1 && strcmp(argv[1], "frames") == 0;
+    if (argc < 2 || (!frames && strcmp(argv[1], "late") != 0)) {
+        fprintf(stderr, "usage: test_wm late [DELAY_MS [X Y]] | test_wm frames [SIDES]\n");
+        return 2;
+    }
+    const long delay = frames ? 0 : argc > 2 ? atol(argv[2]) : 1000;
+    const long sides = frames && argc > 2 ? atol(argv[2]) : 5;
+    const int place = !frames;
+    const int px = argc > 4 ? atoi(argv[3]) : 300, py = argc > 4 ? atoi(argv[4]) : 300;
     Display* d = XOpenDisplay(NULL);
     if (!d) {
-        fprintf(stderr, "late_wm: no display\n");
+        fprintf(stderr, "test_wm: no display\n");
         return 1;
     }
     XSetErrorHandler(on_error);
@@ -55,7 +74,7 @@ int main(int argc, char** argv) {
     XSelectInput(d, root, SubstructureRedirectMask | SubstructureNotifyMask);
     XSync(d, False);
     if (refused) {
-        fprintf(stderr, "late_wm: another window manager runs\n");
+        fprintf(stderr, "test_wm: another window manager runs\n");
         return 1;
     }
     /* Names itself as the window manager, as tools that wait for one look. */
@@ -63,10 +82,17 @@ int main(int argc, char** argv) {
     const Atom supporting = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
     XChangeProperty(d, root, supporting, XA_WINDOW, 32, PropModeReplace, (unsigned char*)&check, 1);
     XChangeProperty(d, check, supporting, XA_WINDOW, 32, PropModeReplace, (unsigned char*)&check, 1);
-    const char name[] = "late placement";
+    const char* name = frames ? "frames" : "late placement";
     XChangeProperty(d, check, XInternAtom(d, "_NET_WM_NAME", False), XInternAtom(d, "UTF8_STRING", False), 8,
                     PropModeReplace, (const unsigned char*)name, (int)strlen(name));
     const Atom wm_state = XInternAtom(d, "WM_STATE", False);
+    const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
+    const Atom request_extents = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+    if (frames) {
+        const Atom supported[] = {supporting, extents, request_extents};
+        XChangeProperty(d, root, XInternAtom(d, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                        (const unsigned char*)supported, 3);
+    }
     XFlush(d);
 
     for (;;) {
@@ -77,6 +103,7 @@ int main(int argc, char** argv) {
                 case MapRequest: {
                     const Window w = ev.xmaprequest.window;
                     forget(w);
+                    if (frames) tell_frame(d, w, extents, sides);
                     if (nheld < kMaxHeld) {
                         held[nheld].w = w;
                         held[nheld].due = now_ms() + delay;
@@ -90,6 +117,10 @@ int main(int argc, char** argv) {
                     XConfigureWindow(d, r->window, (unsigned)r->value_mask, &c);
                     break;
                 }
+                case ClientMessage:
+                    if (frames && ev.xclient.message_type == request_extents)
+                        tell_frame(d, ev.xclient.window, extents, sides);
+                    break;
                 case UnmapNotify: forget(ev.xunmap.window); break;
                 case DestroyNotify: forget(ev.xdestroywindow.window); break;
                 default: break;
@@ -102,7 +133,7 @@ int main(int argc, char** argv) {
                 const Window w = held[i].w;
                 held[i--] = held[--nheld];
                 const long state[2] = {NormalState, None};
-                XMoveWindow(d, w, px, py);
+                if (place) XMoveWindow(d, w, px, py);
                 XChangeProperty(d, w, wm_state, wm_state, 32, PropModeReplace, (const unsigned char*)state, 2);
                 XMapWindow(d, w);
                 continue;
