@@ -227,9 +227,19 @@ void corvelApp::windowResized(int, int) {
 
     if (W > 0 && W >= SW - 190) {
         // Maximised, or as wide as the screen: dock beside the panel and
-        // leave it room; the panel goes home.
-        ofSetWindowPosition(3 * bw + bh + 201, bh + 28);
-        ofSetWindowShape(SW - 4 * bw - 205, H);
+        // leave it room; the panel goes home. The canvas keeps its height.
+        // Its frame stays on the screen, whatever the width of the window
+        // manager's frame around it once it is no longer maximised (the
+        // height of a maximised canvas leaves no room for it).
+        const int x = 3 * bw + bh + 201, y = bh + 28;
+        int left, right, top, bottom;
+        ofGetWindowFrameExtents(left, right, top, bottom);
+        const int SH = ofGetScreenHeight();
+        // Narrowed first: a window manager that keeps windows on the screen
+        // would hold the wide canvas short of its place.
+        ofSetWindowShape(std::min(SW - 4 * bw - 205, SW - x - left - right),
+                         SH > 0 ? std::min(H, SH - y - top - bottom) : H);
+        ofSetWindowPosition(x, y);
         moveTo[0] = 4 * bh;
         moveTo[1] = 6 * bh - 2;
         raiseFlag(bMove);

@@ -21,6 +21,11 @@ public:
     virtual int getWidth() { return 0; }
     virtual int getHeight() { return 0; }
     virtual int getScreenWidth() { return 0; }
+    virtual int getScreenHeight() { return 0; }
+    // The widths of the window manager's frame around the window as it
+    // stands when it is not maximised (a maximised window's frame may lose
+    // its sides).
+    virtual void getFrameExtents(int& left, int& right, int& top, int& bottom) { left = right = top = bottom = 0; }
     virtual void setFrameRate(float rate) {}
     virtual float getFrameRate() { return 0; }
     virtual int getFrameNum() { return 0; }

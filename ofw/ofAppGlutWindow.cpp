@@ -193,6 +193,10 @@ void ofAppGlutWindow::setWindowPosition(int x, int y) {
 
 void ofAppGlutWindow::setWindowShape(int w, int h) {
     plat::LeaveMaximised(xwindow);
+    // Sent now as well, in its order with a move sent now: a window manager
+    // that keeps windows on the screen would hold a wide window moved right
+    // short of its place, were it narrowed only after the move.
+    plat::ResizeWindow(xwindow, w, h);
     glutReshapeWindow(w, h);
 }
 
@@ -221,6 +225,14 @@ int ofAppGlutWindow::getWindowPositionY() {
 int ofAppGlutWindow::getWidth() { return glutWindowId && !iconified ? windowW : 0; }
 int ofAppGlutWindow::getHeight() { return glutWindowId && !iconified ? windowH : 0; }
 int ofAppGlutWindow::getScreenWidth() { return plat::ScreenWidth(); }
+int ofAppGlutWindow::getScreenHeight() { return plat::ScreenHeight(); }
+void ofAppGlutWindow::getFrameExtents(int& left, int& right, int& top, int& bottom) {
+    if (!plat::Maximised(xwindow)) plat::FrameExtents(xwindow, normalFrame[0], normalFrame[1], normalFrame[2], normalFrame[3]);
+    left = normalFrame[0];
+    right = normalFrame[1];
+    top = normalFrame[2];
+    bottom = normalFrame[3];
+}
 
 void ofAppGlutWindow::setFrameRate(float rate) {
     if (rate > 0) targetFrameRate = rate;

@@ -26,6 +26,8 @@ public:
     int getWidth() override;
     int getHeight() override;
     int getScreenWidth() override;
+    int getScreenHeight() override;
+    void getFrameExtents(int& left, int& right, int& top, int& bottom) override;
     void setFrameRate(float rate) override;
     float getFrameRate() override;
     int getFrameNum() override;
@@ -84,6 +86,9 @@ protected:
     // coordinate from before a move and the other from after it.
     int windowX = 0, windowY = 0;
     bool positionKnown = false;
+    // The window manager's frame (left, right, top, bottom) as last seen
+    // while the window was not maximised.
+    int normalFrame[4] = {0, 0, 0, 0};
     void lookUpPosition();
     void (*visibilityFn)(int state) = nullptr;
 };

@@ -51,6 +51,11 @@ void ofForgetWindow() { gWindow = nullptr; }
 int ofGetWidth() { return gWindow ? gWindow->getWidth() : 0; }
 int ofGetHeight() { return gWindow ? gWindow->getHeight() : 0; }
 int ofGetScreenWidth() { return gWindow ? gWindow->getScreenWidth() : 0; }
+int ofGetScreenHeight() { return gWindow ? gWindow->getScreenHeight() : 0; }
+void ofGetWindowFrameExtents(int& left, int& right, int& top, int& bottom) {
+    left = right = top = bottom = 0;
+    if (gWindow) gWindow->getFrameExtents(left, right, top, bottom);
+}
 int ofGetWindowPositionX() { return gWindow ? gWindow->getWindowPositionX() : 0; }
 int ofGetWindowPositionY() { return gWindow ? gWindow->getWindowPositionY() : 0; }
 void ofSetWindowPosition(int x, int y) {

@@ -22,6 +22,10 @@ void ofForgetWindow();
 int ofGetWidth();
 int ofGetHeight();
 int ofGetScreenWidth();
+int ofGetScreenHeight();
+// The widths of the window manager's frame around the canvas when it is not
+// maximised.
+void ofGetWindowFrameExtents(int& left, int& right, int& top, int& bottom);
 int ofGetWindowPositionX();
 int ofGetWindowPositionY();
 void ofSetWindowPosition(int x, int y);

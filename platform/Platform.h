@@ -69,8 +69,9 @@ std::string WindowTitle(WindowHandle w);
 bool WindowOfThisProgram(WindowHandle w);
 // Asks the window manager to activate (raise and focus) the window.
 void ActivateWindow(WindowHandle w);
-// Width of the screen the canvas is on.
+// Width and height of the screen the canvas is on.
 int ScreenWidth();
+int ScreenHeight();
 // Ends the program with the exit code, from any thread. While the toolkit's
 // loop runs, the first code asked for is kept, the main loop is asked to end,
 // and the engine starts no further frame; the application object then waits
@@ -289,9 +290,13 @@ void KeepRequestedPosition(WindowHandle w, int x, int y);
 // The request goes out before the call returns, so a move made after it (the
 // user dragging the window on) is served after it and wins.
 void MoveWindow(WindowHandle w, int x, int y);
+// Asks the window manager at once to give the window's inside that size.
+void ResizeWindow(WindowHandle w, int width, int height);
 // Takes a window out of the window manager's maximised state (nothing when it
 // is not maximised), so that the program can place and size it itself.
 void LeaveMaximised(WindowHandle w);
+// Whether the window manager holds the window maximised (either way).
+bool Maximised(WindowHandle w);
 // Sends what the engine's connection has buffered to the X server now (a
 // cursor change before long work, which would otherwise wait for the next
 // frame). Nothing without a connection.

@@ -153,6 +153,11 @@ int ScreenWidth() {
     return d ? DisplayWidth(d, DefaultScreen(d)) : 0;
 }
 
+int ScreenHeight() {
+    Display* d = gDisplay.load();
+    return d ? DisplayHeight(d, DefaultScreen(d)) : 0;
+}
+
 void FrameExtents(WindowHandle w, int& left, int& right, int& top, int& bottom) {
     left = right = top = bottom = 0;
     Display* d = gDisplay.load();
@@ -222,6 +227,13 @@ void MoveWindow(WindowHandle w, int x, int y) {
     XFlush(d);
 }
 
+void ResizeWindow(WindowHandle w, int width, int height) {
+    Display* d = gDisplay.load();
+    if (!d || !w || width <= 0 || height <= 0) return;
+    XResizeWindow(d, w, (unsigned)width, (unsigned)height);
+    XFlush(d);
+}
+
 bool TakenOverByWindowManager(void* display, WindowHandle w) {
     Display* d = static_cast<Display*>(display);
     if (!d || !w) return false;
@@ -236,19 +248,25 @@ bool TakenOverByWindowManager(void* display, WindowHandle w) {
     return found;
 }
 
-void LeaveMaximised(WindowHandle w) {
+bool Maximised(WindowHandle w) {
     Display* d = gDisplay.load();
-    if (!d || !w) return;
+    if (!d || !w) return false;
     xcb_connection_t* c = XGetXCBConnection(d);
     const xcb_atom_t vert = atom(c, "_NET_WM_STATE_MAXIMIZED_VERT"), horz = atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
     std::string v = property(c, (xcb_window_t)w, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
-    bool maximised = false;
     for (size_t i = 0; i + 4 <= v.size(); i += 4) {
         uint32_t a;
         std::memcpy(&a, v.data() + i, 4);
-        if (a == vert || a == horz) maximised = true;
+        if (a == vert || a == horz) return true;
     }
-    if (!maximised) return;
+    return false;
+}
+
+void LeaveMaximised(WindowHandle w) {
+    Display* d = gDisplay.load();
+    if (!d || !w || !Maximised(w)) return;
+    xcb_connection_t* c = XGetXCBConnection(d);
+    const xcb_atom_t vert = atom(c, "_NET_WM_STATE_MAXIMIZED_VERT"), horz = atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
     XEvent ev{};
     ev.xclient.type = ClientMessage;
     ev.xclient.window = w;

@@ -119,9 +119,12 @@ file_complete() {
 
 # ---- the desktop and the painter ------------------------------------------------
 
+# The screen's size, WIDTHxHEIGHT.
+CORVEL_SCREEN=${CORVEL_SCREEN:-1600x1000}
+
 start_desktop() {
     exec 5> "$WORK/displayfd"
-    Xvfb -displayfd 5 -screen 0 1600x1000x24 -nolisten tcp > "$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 5 -screen 0 "${CORVEL_SCREEN}x24" -nolisten tcp > "$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     wait_until "$WAIT_SECS" test -s "$WORK/displayfd" || fail "the X server did not start: $(cat "$WORK/xvfb.log")"
     export DISPLAY=":$(head -n1 "$WORK/displayfd")"

@@ -17,7 +17,8 @@
 
 class FakeCanvasWindow : public ofAppBaseWindow {
 public:
-    int width = 960, height = 682, screenWidth = 1600;
+    int width = 960, height = 682, screenWidth = 1600, screenHeight = 1000;
+    int frame[4] = {0, 0, 0, 0};  // left, right, top, bottom
     int x = 201, y = 28;
     int cursor = -1;
     std::vector<std::string> requests;  // moves and reshapes, in order
@@ -35,6 +36,13 @@ public:
     int getWidth() override { return width; }
     int getHeight() override { return height; }
     int getScreenWidth() override { return screenWidth; }
+    int getScreenHeight() override { return screenHeight; }
+    void getFrameExtents(int& left, int& right, int& top, int& bottom) override {
+        left = frame[0];
+        right = frame[1];
+        top = frame[2];
+        bottom = frame[3];
+    }
     void setCursor(int c) override { cursor = c; }
 };
 

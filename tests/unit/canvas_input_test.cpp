@@ -393,12 +393,12 @@ TEST_F(CanvasInputTest, AMaximisedCanvasDocksBesideThePanelAndNarrows) {
         Calls requests;
         int moveToX, moveToY;
     } cases[] = {
-        {1600, 1598, 0, 0, true, {"move 201,28", "shape 1395x682"}, 0, -2},
-        {1600, 1410, 0, 0, true, {"move 201,28", "shape 1395x682"}, 0, -2},
+        {1600, 1598, 0, 0, true, {"shape 1395x682", "move 201,28"}, 0, -2},
+        {1600, 1410, 0, 0, true, {"shape 1395x682", "move 201,28"}, 0, -2},
         {1600, 1409, 0, 0, false, {}, 0, 0},
-        {1600, 1598, 4, 1, true, {"move 214,29", "shape 1379x682"}, 4, 4},
+        {1600, 1598, 4, 1, true, {"shape 1379x682", "move 214,29"}, 4, 4},
         // A screen of 1150 or less: the 960-pixel canvas already counts as maximised.
-        {1150, 960, 0, 0, true, {"move 201,28", "shape 945x682"}, 0, -2},
+        {1150, 960, 0, 0, true, {"shape 945x682", "move 201,28"}, 0, -2},
         {1151, 960, 0, 0, false, {}, 0, 0},
     };
     for (const Case& c : cases) {
@@ -421,6 +421,47 @@ TEST_F(CanvasInputTest, AMaximisedCanvasDocksBesideThePanelAndNarrows) {
         EXPECT_EQ(moveTo[1], c.moveToY);
         EXPECT_EQ(panel.calls, c.docks ? (Calls{"Show(false)", "Show(true)", "OnTop"}) : Calls{});
         EXPECT_TRUE(app->panelShown);
+    }
+}
+
+// The docked canvas's frame stays on the screen: frame sides wider than the
+// room the docked width leaves (2 pixels a side) narrow it, and the height of
+// a maximised canvas is cut to what leaves its frame room below.
+TEST_F(CanvasInputTest, TheDockedCanvasFrameStaysOnTheScreen) {
+    struct Case {
+        int screenWidth, screenHeight, height;
+        int frame[4];  // left, right, top, bottom
+        int borderWidth, borderHeight;
+        const char* shape;
+    } cases[] = {
+        {1024, 768, 682, {0, 0, 37, 0}, 0, 0, "shape 819x682"},    // the canvas at its start
+        {1024, 768, 682, {1, 1, 20, 5}, 0, 0, "shape 819x682"},
+        {1024, 768, 682, {2, 2, 20, 2}, 0, 0, "shape 819x682"},
+        {1024, 768, 682, {5, 5, 29, 5}, 0, 0, "shape 813x682"},
+        {1024, 768, 682, {8, 8, 24, 8}, 0, 0, "shape 807x682"},
+        {1024, 768, 734, {5, 5, 29, 5}, 0, 0, "shape 813x706"},    // maximised
+        {1024, 768, 706, {5, 5, 29, 5}, 0, 0, "shape 813x706"},
+        {1600, 1000, 979, {1, 1, 20, 5}, 0, 0, "shape 1395x947"},
+        {1600, 1000, 979, {5, 5, 29, 5}, 4, 1, "shape 1376x937"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "screen " << c.screenWidth << "x" << c.screenHeight << " height "
+                                        << c.height << " frame " << c.frame[0] << "," << c.frame[1] << ","
+                                        << c.frame[2] << "," << c.frame[3]);
+        resetGlobalState();
+        f_borderWidth = c.borderWidth;
+        f_borderHeight = c.borderHeight;
+        window.screenWidth = c.screenWidth;
+        window.screenHeight = c.screenHeight;
+        std::copy(std::begin(c.frame), std::end(c.frame), window.frame);
+        // As wide as the screen lets a window be (maximised, say).
+        window.width = c.screenWidth > 1150 ? c.screenWidth - 2 : 960;
+        window.height = c.height;
+        window.requests.clear();
+        app->panelShown = true;
+        app->windowResized(window.width, c.height);
+        ASSERT_EQ(window.requests.size(), 2u);
+        EXPECT_EQ(window.requests[0], c.shape);
     }
 }
 
