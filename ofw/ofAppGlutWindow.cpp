@@ -227,11 +227,12 @@ int ofAppGlutWindow::getHeight() { return glutWindowId && !iconified ? windowH :
 int ofAppGlutWindow::getScreenWidth() { return plat::ScreenWidth(); }
 int ofAppGlutWindow::getScreenHeight() { return plat::ScreenHeight(); }
 void ofAppGlutWindow::getFrameExtents(int& left, int& right, int& top, int& bottom) {
-    if (!plat::Maximised(xwindow)) plat::FrameExtents(xwindow, normalFrame[0], normalFrame[1], normalFrame[2], normalFrame[3]);
-    left = normalFrame[0];
-    right = normalFrame[1];
-    top = normalFrame[2];
-    bottom = normalFrame[3];
+    int* f = normalFrame;
+    if (!plat::Maximised(xwindow)) plat::FrameExtents(xwindow, f[0], f[1], f[2], f[3]);
+    left = f[0];
+    right = f[1];
+    top = f[2];
+    bottom = f[3];
 }
 
 void ofAppGlutWindow::setFrameRate(float rate) {

@@ -289,17 +289,6 @@ public:
     wxPoint askedFor;
     bool ownMove = false;  // inside the panel's own docking move
 
-private:
-    void buildControls();
-    void buildMenus();
-    // The menus' keys act on the panel whatever control has the focus: a
-    // focused slider would otherwise take "-", "+" and the like first.
-    void OnCharHook(wxKeyEvent& event);
-    std::vector<std::pair<wxAcceleratorEntry, int>> menuKeys;
-    void bindHandlers();
-    void fitWithinMaximum();
-
-public:
     // ---- the room the texts need ----
     // A row of a slider: its label, the slider and its value text, the line
     // of the panel it stands on (two short rows share one), the slider's own
@@ -323,6 +312,14 @@ public:
     bool Layout() override;
 
 private:
+    void buildControls();
+    void buildMenus();
+    // The menus' keys act on the panel whatever control has the focus: a
+    // focused slider would otherwise take "-", "+" and the like first.
+    void OnCharHook(wxKeyEvent& event);
+    std::vector<std::pair<wxAcceleratorEntry, int>> menuKeys;
+    void bindHandlers();
+    void fitWithinMaximum();
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -87,7 +87,8 @@ bool CorvelFrame::Layout() {
                 const SliderRow& row = sliderRows[i];
                 for (const wxWindow* w : {(wxWindow*)row.label, (wxWindow*)row.slider, (wxWindow*)row.value}) {
                     const wxRect at = w->GetRect();
-                    lack = std::max({lack, w->GetEffectiveMinSize().x - at.width, at.GetRight() + 1 - clientWidth, -at.x});
+                    lack = std::max(
+                        {lack, w->GetEffectiveMinSize().x - at.width, at.GetRight() + 1 - clientWidth, -at.x});
                 }
                 lack = std::max(lack, row.value->GetPosition().x + row.widestValue - clientWidth);
             }

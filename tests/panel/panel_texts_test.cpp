@@ -129,7 +129,8 @@ TEST_F(FrameSides, EveryTextOfThePanelReadsInFull) {
 TEST_F(FrameSides, SlidersGiveWayOnlyWhereTheFrameTakesTheirRoom) {
     if (HasFatalFailure()) return;
     const int lineWidth = panel->SliderWidth->GetSize().x + panel->SliderStep->GetSize().x;
-    const std::vector<wxSlider*> shortOnes{panel->SliderWidth, panel->SliderStep, panel->SliderDetail, panel->SliderFade};
+    const std::vector<wxSlider*> shortOnes{panel->SliderWidth, panel->SliderStep, panel->SliderDetail,
+                                           panel->SliderFade};
     std::vector<wxSlider*> sliders;
     for (wxWindow* child : panel->GetChildren())
         if (auto* slider = dynamic_cast<wxSlider*>(child)) sliders.push_back(slider);
