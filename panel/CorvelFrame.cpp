@@ -696,16 +696,21 @@ void CorvelFrame::ShowPanel(bool show) {
     };
     plat::SetFocusOnShow(GetHandle(), !quiet);
     Show(show);
-    // A window mapped again is not always stacked on top by the window
-    // manager; showing the panel is meant to bring it to the front.
-    if (!show) return;
-    raise(this);
-    // Its open dialogs (the About box among them) stay above it.
-    for (wxWindow* child : GetChildren()) {
-        if (!child->IsTopLevel() || !child->IsShown()) continue;
-        plat::RelinkDialog(child->GetHandle(), GetHandle());
-        raise(child);
+    if (show) {
+        // A window mapped again is not always stacked on top by the window
+        // manager; showing the panel is meant to bring it to the front.
+        raise(this);
+        // Its open dialogs (the About box among them) stay above it.
+        for (wxWindow* child : GetChildren()) {
+            if (!child->IsTopLevel() || !child->IsShown()) continue;
+            plat::RelinkDialog(child->GetHandle(), GetHandle());
+            raise(child);
+        }
     }
+    // The window manager has all of it before the caller goes on: after a
+    // quiet show the engine gives the canvas the focus back, which must come
+    // after the panel is up.
+    plat::SyncToolkitDisplay();
 }
 
 void CorvelFrame::SliderSize(int n) {
