@@ -689,25 +689,35 @@ void CorvelFrame::BusyCursor(bool busy) {
 }
 
 void CorvelFrame::ShowPanel(bool show) {
-    // Brought up beside the canvas, which keeps the focus, the panel and its
-    // dialogs ask for none.
+    // Brought up beside the canvas, which keeps the focus, the panel asks for
+    // none. Otherwise it comes up with the focus; asked for from the canvas
+    // (its key, the canvas maximised or restored) it asks at the time of the
+    // person's last action there: a window manager that prevents focus
+    // stealing otherwise leaves the focus with the canvas, whose key came
+    // later than anything the panel saw.
     const bool quiet = show && plat::panelBesideCanvas();
-    const auto raise = [quiet](wxWindow* w) {
-        if (quiet) plat::RaiseWithoutFocus(w->GetHandle());
-        else w->Raise();
-    };
+    const unsigned long fromCanvas =
+        show && !quiet && plat::askedFromCanvas(false) ? plat::CarryCanvasUserTime(GetHandle()) : 0;
     plat::SetFocusOnShow(GetHandle(), !quiet);
     Show(show);
-    // A window mapped again is not always stacked on top by the window
-    // manager; showing the panel is meant to bring it to the front.
-    if (!show) return;
-    raise(this);
-    // Its open dialogs (the About box among them) stay above it.
-    for (wxWindow* child : GetChildren()) {
-        if (!child->IsTopLevel() || !child->IsShown()) continue;
-        plat::RelinkDialog(child->GetHandle(), GetHandle());
-        raise(child);
+    if (show) {
+        // A window mapped again is not always stacked on top by the window
+        // manager; showing the panel is meant to bring it to the front.
+        if (quiet) plat::RaiseWithoutFocus(GetHandle());
+        else if (fromCanvas) plat::PresentAt(GetHandle(), fromCanvas);
+        else Raise();
+        // Its open dialogs (the About box among them) stay above it, and
+        // leave the focus where it is.
+        for (wxWindow* child : GetChildren()) {
+            if (!child->IsTopLevel() || !child->IsShown()) continue;
+            plat::RelinkDialog(child->GetHandle(), GetHandle());
+            plat::RaiseWithoutFocus(child->GetHandle());
+        }
     }
+    // The window manager has all of it before the caller goes on: after a
+    // quiet show the engine gives the canvas the focus back, which must come
+    // after the panel is up.
+    plat::SyncToolkitDisplay();
 }
 
 void CorvelFrame::SliderSize(int n) {

@@ -190,9 +190,18 @@ public:
 bool panelBesideCanvas();
 // Whether a toolkit top-level window (its native widget) asks for the focus
 // when it is next shown, and a raise to the top of the stacking order that
-// asks for no focus (main thread).
+// asks for no focus (main thread). A window manager without the restack
+// request of pagers may take a window's own raise for a request for the
+// focus (xfwm4 does, for every window but the one it placed last): there a
+// window that belongs to another (a dialog of the panel) is left where the
+// window manager keeps it, above the window it belongs to.
 void SetFocusOnShow(void* nativeWidget, bool focus);
 void RaiseWithoutFocus(void* nativeWidget);
+// Main thread: returns once the display server has carried out every request
+// the toolkit made so far, so that the window manager has them before
+// whatever another connection asks next (the canvas taking the focus back
+// after the panel came up beside it).
+void SyncToolkitDisplay();
 // Main thread: whether a window opened now belongs to the canvas: asked for
 // by the engine thread, within a CanvasRequest, or while the canvas is the
 // window manager's active window (read on the toolkit's own connection).
@@ -230,6 +239,10 @@ private:
 WindowHandle ActiveWindowOn(void* display);
 bool ViewableRectOn(void* display, WindowHandle w, int& x, int& y, int& width, int& height);
 void SetTransientForOn(void* display, WindowHandle w, WindowHandle owner);
+// Asks the window manager, as a pager does, to put a managed window on top
+// of the stacking order, which it does without giving the window the focus;
+// false (nothing asked) when the window manager has no such request.
+bool RestackOnTopOn(void* display, WindowHandle w);
 
 // ---- the toolkit's assertions ------------------------------------------------
 // Routes the toolkit's failed assertions to standard error, as

@@ -312,10 +312,30 @@ void SetFocusOnShow(void* nativeWidget, bool focus) {
 void RaiseWithoutFocus(void* nativeWidget) {
     using WindowFn = void* (*)(void*);
     using RaiseFn = void (*)(void*);
+    using XidFn = unsigned long (*)(void*);
     auto window = (WindowFn)dlsym(RTLD_DEFAULT, "gtk_widget_get_window");
     auto raise = (RaiseFn)dlsym(RTLD_DEFAULT, "gdk_window_raise");
+    auto xid = (XidFn)dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid");
+    auto transientFor = (WindowFn)dlsym(RTLD_DEFAULT, "gtk_window_get_transient_for");
     if (!window || !raise || !nativeWidget) return;
-    if (void* w = window(nativeWidget)) raise(w);
+    void* w = window(nativeWidget);
+    if (!w) return;
+    // The restack request of pagers, where the window manager has it.
+    if (xid && RestackOnTopOn(toolkitXDisplay(), xid(w))) return;
+    // Otherwise the window's own raise, which such a window manager may take
+    // for a request for the focus: a window that belongs to another is left
+    // above it, where the window manager keeps it.
+    if (transientFor && transientFor(nativeWidget)) return;
+    raise(w);
+}
+
+void SyncToolkitDisplay() {
+    using DisplayFn = void* (*)();
+    using SyncFn = void (*)(void*);
+    auto defaultDisplay = (DisplayFn)dlsym(RTLD_DEFAULT, "gdk_display_get_default");
+    auto sync = (SyncFn)dlsym(RTLD_DEFAULT, "gdk_display_sync");
+    if (!defaultDisplay || !sync) return;
+    if (void* display = defaultDisplay()) sync(display);
 }
 
 bool askedFromCanvas(bool fromEngine) {

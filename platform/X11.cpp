@@ -307,6 +307,38 @@ void SetTransientForOn(void* display, WindowHandle w, WindowHandle owner) {
     XFlush(d);
 }
 
+bool RestackOnTopOn(void* display, WindowHandle w) {
+    Display* d = static_cast<Display*>(display);
+    if (!d || !w) return false;
+    const Atom restack = XInternAtom(d, "_NET_RESTACK_WINDOW", False);
+    // Only a window manager that names the request among those it supports
+    // carries it out.
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool supported = false;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTED", False), 0, 1024, False, XA_ATOM,
+                           &type, &format, &items, &after, &data) == Success &&
+        type == XA_ATOM && format == 32 && data) {
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < items && !supported; ++i) supported = atoms[i] == restack;
+    }
+    if (data) XFree(data);
+    if (!supported) return false;
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = restack;
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = 2;      // from a pager: carried out as asked, without the focus
+    ev.xclient.data.l[1] = None;   // above every window, not one sibling
+    ev.xclient.data.l[2] = Above;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(d);
+    return true;
+}
+
 void JoinToolkitApplication(WindowHandle canvas) {
     Display* d = gDisplay.load();
     const WindowHandle leader = toolkitGroupLeader();

@@ -7,8 +7,12 @@
 # of a save that fails, and the New and Open dialogs after Ctrl+N and Ctrl+O
 # on the canvas. Each is only typed into once it is on top and active.
 # The close question and the selector stay on top when the canvas beside
-# them is clicked. The canvas brought up from another program's window comes
-# up with the panel and keeps the focus.
+# them is clicked. Escape on the New and Open dialogs opened from the canvas
+# leaves the panel as it is (never hidden and shown again). The canvas
+# brought up from another program's window comes up with the panel and keeps
+# the focus, also while the panel's Settings dialog is open, which comes up
+# with them. The backquote key on the canvas brings the panel to the front
+# with the focus, before and after the canvas came up from another program.
 #
 # It runs under each window manager (CORVEL_WM): openbox gives the focus to
 # any window related to the focused one, metacity and xfwm4 judge a new
@@ -72,6 +76,60 @@ answer_selector() {
     xdotool key Return
     await "the selector to close ($1)" selector_gone
 }
+# Records every unmapping of the panel from now on, however brief (the panel
+# hidden and shown again blinks).
+watch_panel_unmaps() {
+    stdbuf -oL xev -id "$P" -event structure > "$WORK/panel-structure" 2>&1 &
+    UNMAP_WATCH=$!
+}
+panel_never_unmapped() { ! grep -q UnmapNotify "$WORK/panel-structure"; }
+# The backquote key on the canvas: the panel comes to the front with the
+# focus.
+backquote_panel() {
+    click_title "$C"
+    xdotool key grave
+    await_front "the panel after the backquote key on the canvas ($1)" '^Corvel Painter$'
+}
+# canvas_from_other_program WHAT NAME SECS [WINDOW...]: a click on the
+# canvas's title bar while another program's window is in front: the canvas
+# and the panel (and the windows given) come up above the other program, and
+# stay so for SECS seconds; the canvas takes the focus and keeps it: from the
+# moment it is active, the window manager's active window is never another.
+canvas_from_other_program() {
+    local what=$1 x y w t spy=$WORK/active-$2 secs=$3
+    shift 3
+    click_title "$OTHER"
+    stdbuf -oL xprop -root -spy _NET_ACTIVE_WINDOW > "$spy" 2> /dev/null &
+    local spy_pid=$!
+    await "the watch of the active window ($what)" test -s "$spy"
+    read -r x y w _ < <(frame_geometry "$C")
+    read -r _ _ t _ < <(frame_extents "$C")
+    click_at $((x + w - 200)) $((y + t / 2))
+    UP_TOO="$P $*"
+    await "the canvas and the panel above the other program, the canvas active ($what)" all_up_canvas_active
+    holds "$secs" all_up_canvas_active ||
+        fail "$what: the canvas brought up from another program lost the focus, or a window of the panel stayed behind (stacking from the bottom: $(stacking_titles); active: '$(window_title "$(active_window)")')"
+    kill "$spy_pid"
+    focus_kept "$spy" ||
+        fail "$what: the focus left the canvas after it came up (active windows, the canvas $C: $(sed 's/.*# //; s/,.*//' "$spy" | tr '\n' ' '))"
+}
+# Whether the active windows a watch recorded, from the first that is the
+# canvas on, are all the canvas (the first value of a line is the window).
+focus_kept() {
+    local line a up=""
+    while read -r line; do
+        [[ "$line" == *"# "* ]] || continue
+        a=${line#*# }
+        a=${a%%,*}
+        [ $((a)) = $((C)) ] && up=1
+        [ -z "$up" ] || [ $((a)) = $((C)) ] || return 1
+    done < "$1"
+}
+all_up_canvas_active() {
+    local w
+    is_active "$C" && above "$C" "$OTHER" || return 1
+    for w in $UP_TOO; do above "$w" "$OTHER" || return 1; done
+}
 
 # 1. The close button with the panel active, then with the canvas active:
 # the question is in front, and stays there when the canvas is clicked;
@@ -91,15 +149,23 @@ done
 
 # 2. Ctrl+N and Ctrl+O on the canvas, twice each (the second time the
 # dialog, hidden by Escape, is shown again): the New and the Open dialog come
-# up in front with the focus.
+# up in front with the focus. The canvas coming back after Escape has come
+# from the program's own window: the panel stays mapped throughout.
+watch_panel_unmaps
 for round in 1 2; do
     for dialog in New Open; do
         click_title "$C"
         if [ "$dialog" = New ]; then xdotool key ctrl+n; else xdotool key ctrl+o; fi
         keys_to_front "the $dialog dialog from the canvas (round $round)" "^$dialog\$" Escape
         wait_gone "^$dialog\$" || fail "the $dialog dialog stayed after Escape"
+        # (Watched for a moment the first time, as the canvas takes the
+        # focus back; the second round's look at the end.)
+        if [ "$round" = 1 ]; then holds 1 panel_never_unmapped; else panel_never_unmapped; fi ||
+            fail "the panel was hidden and shown again after Escape on the $dialog dialog from the canvas (round $round)"
     done
 done
+holds 1 panel_never_unmapped || fail "the panel was hidden and shown again after Escape on the Open dialog from the canvas (round 2)"
+kill "$UNMAP_WATCH"
 
 # 3. Ctrl+S on the canvas, the panel active before the click on the canvas:
 # the selector is in front, and stays there when the canvas is clicked; the
@@ -140,21 +206,28 @@ for before in panel canvas; do
 done
 painter_running || fail "the painter ended after a failed save"
 
-# 6. Another program's window in front of both, then a click on the
+# 6. The backquote key on the canvas brings the panel up with the focus.
+# Then another program's window in front of both, and a click on the
 # canvas's title bar: the panel comes up with the canvas, and the canvas
-# keeps the focus.
-xmessage -geometry 500x400+150+150 "another program" > /dev/null 2>&1 &
+# keeps the focus; the backquote key still brings the panel up with the
+# focus. Then the same with the panel's Settings dialog open, opened from
+# the panel's Help menu: it comes up with the panel.
+backquote_panel "before another program"
+xmessage -geometry 450x350+1100+600 "another program" > /dev/null 2>&1 &
 OTHER_PID=$!
 other_window() { xdotool search --onlyvisible --name '^xmessage$' 2>/dev/null | head -n1 | grep .; }
 OTHER=$(wait_until "$WAIT_SECS" other_window && other_window) || fail "the other program's window did not appear"
-click_title "$OTHER"
-read -r x y w _ < <(frame_geometry "$C")
-read -r _ _ t _ < <(frame_extents "$C")
-click_at $((x + w - 200)) $((y + t / 2))
-both_up_canvas_active() { is_active "$C" && above "$C" "$OTHER" && above "$P" "$OTHER"; }
-await "the canvas and the panel above the other program, the canvas active" both_up_canvas_active
-holds 2 both_up_canvas_active ||
-    fail "the canvas brought up from another program lost the focus or the panel (stacking from the bottom: $(stacking_titles); active: '$(window_title "$(active_window)")')"
+canvas_from_other_program "the canvas from another program" plain 2
+backquote_panel "after the canvas came up from another program"
+click_panel
+open_menu alt+h
+xdotool key Down Return
+S=$(wait_window '^Settings$') || fail "Help > Settings opened nothing"
+await_front "the Settings dialog" '^Settings$'
+canvas_from_other_program "the canvas from another program, Settings open" settings 1 "$S"
+click_title "$S"
+keys_to_front "the Settings dialog before Escape" '^Settings$' Escape
+wait_gone '^Settings$' || fail "the Settings dialog stayed after Escape"
 kill "$OTHER_PID"
 
 # 7. The close question once more: Yes saves to the last name (its folder
@@ -165,4 +238,4 @@ keys_to_front "the close question before Yes" '^Info$' Return
 wait_file "$OUT/gone/lost.png" || fail "Yes on the close question saved nothing"
 wait_exit 15
 [ "$RC" = 0 ] || fail "exit code $RC after Yes on the close question"
-echo "windows_in_front ($CORVEL_WM): the close question, the New and Open dialogs, the save selector, the overwrite question and a failed save's box came up in front with the focus; the question and the selector stayed there; the canvas came up from another program with the panel and the focus"
+echo "windows_in_front ($CORVEL_WM): the close question, the New and Open dialogs, the save selector, the overwrite question and a failed save's box came up in front with the focus; the question and the selector stayed there; the panel stayed mapped after Escape on the New and Open dialogs; the canvas came up from another program with the panel (and the open Settings dialog) and kept the focus; the backquote key brought the panel up with the focus"
