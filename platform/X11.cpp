@@ -71,6 +71,16 @@ std::string property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_a
     std::free(r);
     return out;
 }
+
+// Whether a property holding a list of atoms names the atom.
+bool namesAtom(const std::string& atoms, xcb_atom_t a) {
+    for (size_t i = 0; i + 4 <= atoms.size(); i += 4) {
+        uint32_t named;
+        std::memcpy(&named, atoms.data() + i, 4);
+        if (named == a) return true;
+    }
+    return false;
+}
 }  // namespace
 
 void setEngineDisplay(void* display, WindowHandle canvasWindow) {
@@ -253,13 +263,8 @@ bool Maximised(WindowHandle w) {
     if (!d || !w) return false;
     xcb_connection_t* c = XGetXCBConnection(d);
     const xcb_atom_t vert = atom(c, "_NET_WM_STATE_MAXIMIZED_VERT"), horz = atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    std::string v = property(c, (xcb_window_t)w, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
-    for (size_t i = 0; i + 4 <= v.size(); i += 4) {
-        uint32_t a;
-        std::memcpy(&a, v.data() + i, 4);
-        if (a == vert || a == horz) return true;
-    }
-    return false;
+    const std::string v = property(c, (xcb_window_t)w, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
+    return namesAtom(v, vert) || namesAtom(v, horz);
 }
 
 void LeaveMaximised(WindowHandle w) {
@@ -310,22 +315,11 @@ void SetTransientForOn(void* display, WindowHandle w, WindowHandle owner) {
 bool RestackOnTopOn(void* display, WindowHandle w) {
     Display* d = static_cast<Display*>(display);
     if (!d || !w) return false;
-    const Atom restack = XInternAtom(d, "_NET_RESTACK_WINDOW", False);
+    xcb_connection_t* c = XGetXCBConnection(d);
+    const xcb_atom_t restack = atom(c, "_NET_RESTACK_WINDOW");
     // Only a window manager that names the request among those it supports
     // carries it out.
-    Atom type = 0;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    bool supported = false;
-    if (XGetWindowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_SUPPORTED", False), 0, 1024, False, XA_ATOM,
-                           &type, &format, &items, &after, &data) == Success &&
-        type == XA_ATOM && format == 32 && data) {
-        const Atom* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < items && !supported; ++i) supported = atoms[i] == restack;
-    }
-    if (data) XFree(data);
-    if (!supported) return false;
+    if (!namesAtom(property(c, DefaultRootWindow(d), atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM), restack)) return false;
     XEvent ev{};
     ev.xclient.type = ClientMessage;
     ev.xclient.window = w;
