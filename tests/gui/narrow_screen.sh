@@ -20,15 +20,20 @@ outer_edges() {
     read -r l r t b < <(frame_extents "$1")
     echo "$x $y $((x + l + w + r - 1)) $((y + t + h + b - 1))"
 }
-# Both windows on the screen, the panel's frame left of the canvas's.
+# Both windows on the screen, the panel at its home and its frame left of the
+# canvas's.
 docked_on_screen() {
     local cl ct cr cb pl pt pr pb
     read -r cl ct cr cb < <(outer_edges "$C")
     read -r pl pt pr pb < <(outer_edges "$P")
     [ "$cl" -ge 0 ] && [ "$ct" -ge 0 ] && [ "$cr" -lt 1024 ] && [ "$cb" -lt 768 ] &&
-        [ "$pl" -ge 0 ] && [ "$pt" -ge 0 ] && [ "$pr" -lt "$cl" ] && [ "$pb" -lt 768 ]
+        [ "$pl" -ge 0 ] && [ "$pt" -ge 0 ] && [ "$pr" -lt "$cl" ] && [ "$pb" -lt 768 ] &&
+        [ "$(frame_geometry "$P" | cut -d' ' -f1,2)" = "7 28" ]
 }
-report() { echo "canvas $(outer_edges "$C"), panel $(outer_edges "$P") (left top right bottom, screen 1024x768)"; }
+report() {
+    echo "canvas $(outer_edges "$C"), panel $(outer_edges "$P") (left top right bottom, screen 1024x768;" \
+        "the panel's frame at $(frame_geometry "$P" | cut -d' ' -f1,2), its home 7 28)"
+}
 
 wait_until "$WAIT_SECS" docked_on_screen || fail "as it started: $(report)"
 holds 1 docked_on_screen || fail "as it settled: $(report)"
