@@ -141,7 +141,7 @@ start_desktop() {
             *) fail "no such window manager for the tests: '$CORVEL_WM'" ;;
         esac
         WM_PID=$!
-        wait_until "$WAIT_SECS" wm_running_or_gone
+        wait_until "$WAIT_SECS" wm_running_or_gone || true
         wm_running && return 0
         kill -KILL -- "-$WM_PID" 2>/dev/null || true
     done

@@ -45,9 +45,10 @@ wm_running_or_gone() { wm_running || ! kill -0 "$WM_PID"; }
 for _ in 1 2 3; do
     "${PANEL_WM:-openbox}" "${wm_args[@]}" > "$WORK/wm.log" 2>&1 &
     WM_PID=$!
-    wait_until 60 wm_running_or_gone
+    wait_until 60 wm_running_or_gone || true
     wm_running > /dev/null 2>&1 && break
     kill -KILL "$WM_PID" 2>/dev/null || true
+    wait "$WM_PID" 2>/dev/null || true
     WM_PID=""
 done
 [ -n "$WM_PID" ] || fail "the window manager ${PANEL_WM:-openbox} did not start: $(cat "$WORK/wm.log")"
