@@ -34,7 +34,9 @@ wait_title_end "100%" "after + on the focused slider"
 shot after_key
 convert "$WORK/before_key.png" -crop "$SIZE_TEXT" +repage "$WORK/text1.png"
 convert "$WORK/after_key.png" -crop "$SIZE_TEXT" +repage "$WORK/text2.png"
-[ "$(compare -metric AE "$WORK/text1.png" "$WORK/text2.png" null: 2>&1)" = 0 ] || fail "the Size slider moved with - and +"
+# (Within a shade: the panel's colours fade for a moment as the focus moves.)
+[ "$(compare -metric AE -fuzz 10% "$WORK/text1.png" "$WORK/text2.png" null: 2>&1)" = 0 ] ||
+    fail "the Size slider moved with - and +"
 
 # ---- disabled buttons look disabled -------------------------------------------
 FILL_BOX="12x8+$((PX + 14))+$((PY + 578))"   # the left part of the Fill button, no letters
