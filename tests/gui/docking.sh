@@ -14,7 +14,8 @@
 #   docks it at its place right of the panel's frame, its frame on the screen.
 # - Dragged by its title bar and dropped a few pixels from its docked place,
 #   the canvas jumps back into it, and so does the panel dropped a few pixels
-#   from home; dropped 50 pixels away, each stays where it was dropped.
+#   from home or from its place beside the canvas; dropped 50 pixels away,
+#   each stays where it was dropped.
 source "$(dirname "$0")/lib.sh"
 
 # A desktop of the screen size given, with the painter started afresh on it.
@@ -129,4 +130,6 @@ dropped_back "the canvas" "$C" 15 5 "201 28"
 dropped_away "the canvas" "$C" 50 5
 dropped_back "the panel" "$P" 10 10 "7 28"
 dropped_away "the panel" "$P" 50 50
-echo "docking ($CORVEL_WM): $summary; dropped near their places the canvas and the panel jumped back, dropped away they stayed"
+# (The canvas now stands at 251,33: the panel's place beside it is 57,32.)
+dropped_back "the panel" "$P" 0 -40 "57 32"
+echo "docking ($CORVEL_WM): $summary; dropped near their places the canvas and the panel jumped back (the panel home and beside the canvas), dropped away they stayed"

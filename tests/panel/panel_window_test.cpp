@@ -2,6 +2,7 @@
 #include "PanelTestSupport.h"
 
 #include <chrono>
+#include <memory>
 
 #include <wx/menu.h>
 
@@ -432,14 +433,14 @@ TEST_F(Panel, ADraggedPanelDocksFromWhereItIsDropped) {
     };
     gBasePositionX = 900;
     gBasePositionY = 600;
-    bool held = true;
-    panel->buttonHeld = [&] { return held; };
+    auto held = std::make_shared<bool>(true);
+    panel->buttonHeld = [held] { return *held; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         panel->Move(300, 300);
         bMove = false;
         const int guiX = gGuiPositionX, guiY = gGuiPositionY;
-        held = true;
+        *held = true;
         for (wxPoint step : c.steps) {
             wxMoveEvent report(step);
             panel->OnMove(report);
@@ -449,7 +450,7 @@ TEST_F(Panel, ADraggedPanelDocksFromWhereItIsDropped) {
         EXPECT_EQ(panel->GetPosition(), wxPoint(300, 300)) << "the panel moved during the drag";
         EXPECT_EQ((std::vector<int>{gGuiPositionX, gGuiPositionY}), (std::vector<int>{guiX, guiY}));
 
-        held = false;
+        *held = false;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (panel->dropTimer.IsRunning() && std::chrono::steady_clock::now() < end) {
             wxTheApp->Yield(true);
