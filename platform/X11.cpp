@@ -56,9 +56,8 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
 }
 
 // Reads a property through XCB: a window that vanished meanwhile yields an
-// error reply here instead of an X error.
-// A property can be asked for first and its value taken later, so that
-// several reads share one round trip.
+// error reply here instead of an X error. A property can be asked for first
+// and its value taken later, so that several reads share one round trip.
 xcb_get_property_cookie_t askProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type) {
     return xcb_get_property(c, 0, w, prop, type, 0, 4096);
 }
