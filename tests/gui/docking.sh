@@ -77,11 +77,15 @@ at_docked_place() {
 
 # drag ID DX DY: the person drags a window by its title bar, DX, DY pixels
 # from where it stands, and lets go once the window manager has it there.
+# Each drag takes the title bar at another point: two presses at one point in
+# quick succession are a double click, which maximises the window.
+DRAGS=0
 drag() {
     local id=$1 dx=$2 dy=$3 x y w _h t px py i
     read -r x y w _h < <(frame_geometry "$id")
     read -r _ _ t _ < <(frame_extents "$id")
-    px=$((x + w / 3)) py=$((y + t / 2))
+    DRAGS=$((DRAGS + 1))
+    px=$((x + w / 4 + 12 * DRAGS)) py=$((y + t / 2))
     pointer_to "$px" "$py"
     xdotool mousedown 1
     for i in 1 2 3 4 5; do
