@@ -4,7 +4,9 @@
 # its sides 1, metacity's 37 without sides, xfwm4's 29 with sides of 5 (wider
 # than the room the docked width leaves), and none of the three reports the
 # sides a maximised window gets back. metacity keeps a window moved past the
-# screen's edge on the screen.
+# screen's edge on the screen. metacity and xfwm4 report every step of a
+# drag and hold the dragged window under the mouse, whatever the program
+# asks, until it is dropped.
 #
 # - On a screen too narrow for the canvas beside the panel (1024 pixels) the
 #   canvas docks beside the panel as it starts and narrows so that both stand
