@@ -207,6 +207,14 @@ void ofAppGlutWindow::lookUpPosition() {
     if (!plat::WindowRect(xwindow, x, y, w, h)) return;
     int l, r, t, b;
     plat::FrameExtents(xwindow, l, r, t, b);
+    // The frame the window has when it is not maximised, kept from every
+    // frame that sees it so: the window may be maximised before anything
+    // asks for it.
+    plat::NormalFrameExtents(xwindow, normalFrame[0], normalFrame[1], normalFrame[2], normalFrame[3]);
+    // A window the person is still dragging is where it was until it is
+    // dropped: some window managers move it along with the mouse and hold it
+    // there until the button is released, whatever the program asks.
+    if (positionKnown && (x - l != windowX || y - t != windowY) && plat::PointerButtonHeld()) return;
     windowX = x - l;
     windowY = y - t;
     positionKnown = true;
@@ -228,7 +236,7 @@ int ofAppGlutWindow::getScreenWidth() { return plat::ScreenWidth(); }
 int ofAppGlutWindow::getScreenHeight() { return plat::ScreenHeight(); }
 void ofAppGlutWindow::getFrameExtents(int& left, int& right, int& top, int& bottom) {
     int* f = normalFrame;
-    if (!plat::Maximised(xwindow)) plat::FrameExtents(xwindow, f[0], f[1], f[2], f[3]);
+    plat::NormalFrameExtents(xwindow, f[0], f[1], f[2], f[3]);
     left = f[0];
     right = f[1];
     top = f[2];

@@ -83,11 +83,13 @@ protected:
     int windowW = 0, windowH = 0;
     // The window's outer position, looked up once a frame after the events:
     // every decision of a frame sees the window in one place, never one
-    // coordinate from before a move and the other from after it.
+    // coordinate from before a move and the other from after it. While the
+    // person drags the window it stays where the drag began: the window is
+    // placed where it is dropped.
     int windowX = 0, windowY = 0;
     bool positionKnown = false;
     // The window manager's frame (left, right, top, bottom) as last seen
-    // while the window was not maximised.
+    // while the window was not maximised, looked for every frame.
     int normalFrame[4] = {0, 0, 0, 0};
     void lookUpPosition();
     void (*visibilityFn)(int state) = nullptr;

@@ -670,6 +670,7 @@ void CorvelFrame::bindHandlers() {
     Connect(wxID_ANY, wxEVT_CLOSE_WINDOW,
             (wxObjectEventFunction)(wxEventFunction)(wxCloseEventFunction)&CorvelFrame::OnClose);
     Bind(wxEVT_CHAR_HOOK, &CorvelFrame::OnCharHook, this);
+    dropTimer.Bind(wxEVT_TIMER, &CorvelFrame::OnDropLook, this);
 }
 #pragma GCC diagnostic pop
 

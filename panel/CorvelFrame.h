@@ -288,6 +288,17 @@ public:
     bool answerDue = false;
     wxPoint askedFor;
     bool ownMove = false;  // inside the panel's own docking move
+    // The panel dragged by the person: the last place reported while a mouse
+    // button was held, and the timer that looks for the drop.
+    wxPoint draggedTo;
+    wxTimer dropTimer;
+    void OnDropLook(wxTimerEvent& event);
+    // Whether a mouse button is held down; empty asks the toolkit (tests put
+    // their own answer here).
+    std::function<bool()> buttonHeld;
+    bool mouseButtonHeld();
+    // A report of the window manager's, taken as where the panel stands.
+    void windowManagerReport(wxPoint at);
 
     // ---- the room the texts need ----
     // A row of a slider: its label, the slider and its value text, the line

@@ -9,6 +9,8 @@
 // only place that knows the shift.
 #include "panel/CorvelFrame.h"
 
+#include <wx/utils.h>
+
 #include "core/GlobalState.h"
 #include "dialogs/Requests.h"
 #include "platform/Platform.h"
@@ -16,6 +18,8 @@
 namespace {
 // The panel's outer width, its frame included: the panel's size is fixed.
 constexpr int kOuterWidth = 194;
+// How often a dragged panel looks whether it has been dropped (ms).
+constexpr int kDropLook = 50;
 }  // namespace
 
 int CorvelFrame::dockingX(int outerX) const { return outerX + kOuterWidth - 198; }
@@ -57,11 +61,42 @@ void CorvelFrame::OnMove(wxMoveEvent& event) {
         dockingMove(dockingX(at.x), dockingY(at.y));
         return;
     }
-    // The window manager's report. After a docking move it is the answer to
-    // it: a place other than the one asked for, from which the rules would
-    // ask for that same place again, is where this desktop keeps the panel
-    // (a top bar reserving the first rows, for example); the panel stays
-    // there instead of asking again at every idle moment.
+    // A report while the person holds a mouse button down is a step of a
+    // drag: some window managers move the panel along with the mouse,
+    // report every step and keep the panel where the mouse is until the
+    // button is released, whatever the panel asks. The panel docks from the
+    // place where it is dropped, once the button is up.
+    if (mouseButtonHeld()) {
+        draggedTo = at;
+        if (!dropTimer.IsRunning()) dropTimer.StartOnce(kDropLook);
+        return;
+    }
+    dropTimer.Stop();
+    windowManagerReport(at);
+}
+
+void CorvelFrame::OnDropLook(wxTimerEvent&) {
+    if (mouseButtonHeld()) {
+        dropTimer.StartOnce(kDropLook);
+        return;
+    }
+    // Dropped: nothing else may wake an idle panel to carry out the move.
+    windowManagerReport(draggedTo);
+    idleWork();
+}
+
+bool CorvelFrame::mouseButtonHeld() {
+    if (buttonHeld) return buttonHeld();
+    const wxMouseState mouse = wxGetMouseState();
+    return mouse.LeftIsDown() || mouse.MiddleIsDown() || mouse.RightIsDown();
+}
+
+void CorvelFrame::windowManagerReport(wxPoint at) {
+    // After a docking move this is the answer to it: a place other than the
+    // one asked for, from which the rules would ask for that same place
+    // again, is where this desktop keeps the panel (a top bar reserving the
+    // first rows, for example); the panel stays there instead of asking
+    // again at every idle moment.
     const bool answer = answerDue;
     answerDue = false;
     dockingMove(dockingX(at.x), dockingY(at.y));

@@ -56,9 +56,12 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
 }
 
 // Reads a property through XCB: a window that vanished meanwhile yields an
-// error reply here instead of an X error.
-std::string property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type, int* format = nullptr) {
-    xcb_get_property_cookie_t ck = xcb_get_property(c, 0, w, prop, type, 0, 4096);
+// error reply here instead of an X error. A property can be asked for first
+// and its value taken later, so that several reads share one round trip.
+xcb_get_property_cookie_t askProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type) {
+    return xcb_get_property(c, 0, w, prop, type, 0, 4096);
+}
+std::string propertyValue(xcb_connection_t* c, xcb_get_property_cookie_t ck, int* format = nullptr) {
     xcb_generic_error_t* err = nullptr;
     xcb_get_property_reply_t* r = xcb_get_property_reply(c, ck, &err);
     std::string out;
@@ -70,6 +73,9 @@ std::string property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_a
     std::free(err);
     std::free(r);
     return out;
+}
+std::string property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type, int* format = nullptr) {
+    return propertyValue(c, askProperty(c, w, prop, type), format);
 }
 
 // Whether a property holding a list of atoms names the atom.
@@ -168,19 +174,66 @@ int ScreenHeight() {
     return d ? DisplayHeight(d, DefaultScreen(d)) : 0;
 }
 
-void FrameExtents(WindowHandle w, int& left, int& right, int& top, int& bottom) {
-    left = right = top = bottom = 0;
-    Display* d = gDisplay.load();
-    if (!d || !w) return;
-    xcb_connection_t* c = XGetXCBConnection(d);
-    std::string v = property(c, (xcb_window_t)w, atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
-    if (v.size() < 16) return;
+namespace {
+// The four widths of _NET_FRAME_EXTENTS; false when the property is missing.
+bool extentsOf(const std::string& v, int& left, int& right, int& top, int& bottom) {
+    if (v.size() < 16) return false;
     uint32_t e[4];
     std::memcpy(e, v.data(), 16);
     left = (int)e[0];
     right = (int)e[1];
     top = (int)e[2];
     bottom = (int)e[3];
+    return true;
+}
+
+bool maximisedState(xcb_connection_t* c, const std::string& state) {
+    return namesAtom(state, atom(c, "_NET_WM_STATE_MAXIMIZED_VERT")) ||
+           namesAtom(state, atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ"));
+}
+}  // namespace
+
+void FrameExtents(WindowHandle w, int& left, int& right, int& top, int& bottom) {
+    left = right = top = bottom = 0;
+    Display* d = gDisplay.load();
+    if (!d || !w) return;
+    xcb_connection_t* c = XGetXCBConnection(d);
+    extentsOf(property(c, (xcb_window_t)w, atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL), left, right, top, bottom);
+}
+
+bool NormalFrameExtents(WindowHandle w, int& left, int& right, int& top, int& bottom) {
+    Display* d = gDisplay.load();
+    if (!d || !w) return false;
+    xcb_connection_t* c = XGetXCBConnection(d);
+    const xcb_window_t win = (xcb_window_t)w;
+    const xcb_atom_t state = atom(c, "_NET_WM_STATE"), extents = atom(c, "_NET_FRAME_EXTENTS");
+    // The state on both sides of the extents, in one round trip: a window
+    // manager that maximises the window meanwhile changes both, in an order
+    // of its own.
+    const xcb_get_property_cookie_t before = askProperty(c, win, state, XCB_ATOM_ATOM);
+    const xcb_get_property_cookie_t frame = askProperty(c, win, extents, XCB_ATOM_CARDINAL);
+    const xcb_get_property_cookie_t after = askProperty(c, win, state, XCB_ATOM_ATOM);
+    const bool maximisedBefore = maximisedState(c, propertyValue(c, before));
+    const std::string v = propertyValue(c, frame);
+    const bool maximisedAfter = maximisedState(c, propertyValue(c, after));
+    int e[4];
+    if (maximisedBefore || maximisedAfter || !extentsOf(v, e[0], e[1], e[2], e[3])) return false;
+    left = e[0];
+    right = e[1];
+    top = e[2];
+    bottom = e[3];
+    return true;
+}
+
+bool PointerButtonHeld() {
+    Display* d = gDisplay.load();
+    if (!d) return false;
+    xcb_connection_t* c = XGetXCBConnection(d);
+    xcb_query_pointer_reply_t* r =
+        xcb_query_pointer_reply(c, xcb_query_pointer(c, (xcb_window_t)DefaultRootWindow(d)), nullptr);
+    const bool held = r && (r->mask & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3));
+    std::free(r);
+    return held;
 }
 
 namespace {
@@ -262,9 +315,7 @@ bool Maximised(WindowHandle w) {
     Display* d = gDisplay.load();
     if (!d || !w) return false;
     xcb_connection_t* c = XGetXCBConnection(d);
-    const xcb_atom_t vert = atom(c, "_NET_WM_STATE_MAXIMIZED_VERT"), horz = atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    const std::string v = property(c, (xcb_window_t)w, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
-    return namesAtom(v, vert) || namesAtom(v, horz);
+    return maximisedState(c, property(c, (xcb_window_t)w, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM));
 }
 
 void LeaveMaximised(WindowHandle w) {

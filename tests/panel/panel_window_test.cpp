@@ -2,6 +2,7 @@
 #include "PanelTestSupport.h"
 
 #include <chrono>
+#include <memory>
 
 #include <wx/menu.h>
 
@@ -414,6 +415,55 @@ TEST_F(Panel, ADropAfterADockingMoveCarriedOutAsAskedStillSnaps) {
     wxMoveEvent drop(wxPoint(15, 40));
     panel->OnMove(drop);
     EXPECT_TRUE(bMove.load());
+}
+
+// Some window managers move a dragged panel along with the mouse, report
+// every step and hold the panel under the mouse until the button is released.
+// The steps move nothing, even through a docking zone; the panel docks from
+// where it is dropped, once the button is up.
+TEST_F(Panel, ADraggedPanelDocksFromWhereItIsDropped) {
+    struct Case {
+        const char* what;
+        std::vector<wxPoint> steps;  // outer positions reported while the button is held
+        wxPoint at;                  // where the panel stands once dropped
+    } cases[] = {
+        {"dropped near home", {{200, 200}, {17, 38}}, {7, 28}},
+        {"dropped near the canvas", {{17, 38}, {900 - 194 + 10, 600 + 5}}, {900 - 194, 600 - 1}},
+        {"dropped away, after passing home", {{17, 38}, {57, 78}}, {300, 300}},
+    };
+    gBasePositionX = 900;
+    gBasePositionY = 600;
+    auto held = std::make_shared<bool>(true);
+    panel->buttonHeld = [held] { return *held; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        panel->Move(300, 300);
+        bMove = false;
+        const int guiX = gGuiPositionX, guiY = gGuiPositionY;
+        *held = true;
+        for (wxPoint step : c.steps) {
+            wxMoveEvent report(step);
+            panel->OnMove(report);
+            panel->idleWork();
+        }
+        EXPECT_FALSE(bMove.load()) << "a step of the drag asked for a move";
+        EXPECT_EQ(panel->GetPosition(), wxPoint(300, 300)) << "the panel moved during the drag";
+        EXPECT_EQ((std::vector<int>{gGuiPositionX, gGuiPositionY}), (std::vector<int>{guiX, guiY}));
+
+        *held = false;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (panel->dropTimer.IsRunning() && std::chrono::steady_clock::now() < end) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+        ASSERT_FALSE(panel->dropTimer.IsRunning()) << "the drop was never looked at";
+        EXPECT_EQ(panel->GetPosition(), c.at);
+        if (c.at == wxPoint(300, 300)) {
+            EXPECT_EQ((std::vector<int>{gGuiPositionX, gGuiPositionY}),
+                      (std::vector<int>{panel->dockingX(c.steps.back().x), panel->dockingY(c.steps.back().y)}))
+                << "the rules did not see where the panel was dropped";
+        }
+    }
 }
 
 TEST_F(Panel, IdleRefreshAfterANewArtwork) {
