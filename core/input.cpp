@@ -41,6 +41,8 @@ void corvelApp::keyPressed(int k) {
     };
 
     switch (k) {
+        // The panel asks to save a changed picture before the New or Open
+        // dialog; the brush stops for the dialog meanwhile.
         case 14:  // Ctrl+N
             f_showCursor = false;
             toPanel([](Forwarders& f) { f.NewDialog(); });

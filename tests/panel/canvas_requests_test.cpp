@@ -86,4 +86,35 @@ TEST_F(CanvasRequests, TheSelectorAndTheOverwriteQuestionOfACanvasKeyBelongToThe
     }
 }
 
+// The save question of Ctrl+N and Ctrl+O on the canvas belongs to the
+// canvas, and so does the selector of its Yes; those of File > New and
+// File > Open on the panel belong to the panel.
+TEST_F(CanvasRequests, TheSaveQuestionOfACanvasKeyBeforeANewOrOpenedArtworkBelongsToTheCanvas) {
+    struct Case {
+        const char* what;
+        std::function<void(CorvelFrame*)> ask;
+        bool fromCanvas;
+    } cases[] = {
+        {"Ctrl+N on the canvas", [](CorvelFrame*) { std::thread([] { BaseApp::Instance()->NewDialog(); }).join(); },
+         true},
+        {"Ctrl+O on the canvas", [](CorvelFrame*) { std::thread([] { BaseApp::Instance()->LoadDialog(); }).join(); },
+         true},
+        {"File > New on the panel", [](CorvelFrame* p) { selectMenu(p, wxID_NEW); }, false},
+        {"File > Open on the panel", [](CorvelFrame* p) { selectMenu(p, CorvelFrame::idFileLoad); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        selectorFromCanvas.clear();
+        boxFromCanvas.clear();
+        gSaveAs = false;
+        f_changedPicture = true;
+        boxAnswer = plat::ID_YES;  // the selector then comes, and is cancelled
+        c.ask(panel);
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_EQ(boxFromCanvas, std::vector<bool>{c.fromCanvas});
+        EXPECT_EQ(selectorFromCanvas, std::vector<bool>{c.fromCanvas});
+        EXPECT_FALSE(plat::askedFromCanvas(false));
+    }
+}
+
 }  // namespace
