@@ -176,8 +176,9 @@ await "the new artwork after OK in the New dialog" region_differs "$STROKE_BOX" 
 
 # 2. Ctrl+N and Ctrl+O on the canvas with nothing to save, twice each (the
 # second time the dialog, hidden by Escape, is shown again): the New and the
-# Open dialog come up at once, in front with the focus. The canvas coming back after Escape has come
-# from the program's own window: the panel stays mapped throughout.
+# Open dialog come up at once, in front with the focus. The canvas coming
+# back after Escape has come from the program's own window: the panel stays
+# mapped throughout.
 watch_panel_unmaps
 for round in 1 2; do
     for dialog in New Open; do
