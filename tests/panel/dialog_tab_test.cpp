@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <functional>
-#include <vector>
 
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
