@@ -51,8 +51,10 @@ template <class F> void BaseApp::post(F action) {
     plat::PostToMainThread([panel, action] { action(panel); });
 }
 
-// For what the canvas's keys and its close question ask of the panel: the
-// windows it opens then belong to the canvas.
+// For what the canvas's keys and its close question ask of the panel that
+// may open a modal window (the save selector, the save question before a
+// new or opened artwork): posted without waiting, as above, and the windows
+// it opens belong to the canvas.
 template <class F> void BaseApp::postFromCanvas(F action) {
     if (!frame) return;
     PanelLink* panel = frame;
@@ -73,8 +75,8 @@ void BaseApp::StopAndWait() {
     m_pInstance = nullptr;
 }
 
-void BaseApp::NewDialog() { forward([](PanelLink* p) { p->NewDialog(); }); }
-void BaseApp::LoadDialog() { forward([](PanelLink* p) { p->LoadDialog(); }); }
+void BaseApp::NewDialog() { postFromCanvas([](PanelLink* p) { p->NewDialog(); }); }
+void BaseApp::LoadDialog() { postFromCanvas([](PanelLink* p) { p->LoadDialog(); }); }
 void BaseApp::Save() { postFromCanvas([](PanelLink* p) { p->Save(); }); }
 void BaseApp::SaveAsDialog() { postFromCanvas([](PanelLink* p) { p->SaveDialog(); }); }
 void BaseApp::SliderSize(int n) { forward([n](PanelLink* p) { p->SliderSize(n); }); }

@@ -24,7 +24,9 @@ public:
     void registerFrame();
 
     // ---- forwarders: called on the engine thread, act on the panel on the
-    // main thread in call order, each done before the call returns ----
+    // main thread in call order, each done before the call returns, but for
+    // those that may open a modal window (NewDialog, LoadDialog, Save,
+    // SaveAsDialog), which are posted ----
     void NewDialog() override;
     void LoadDialog() override;
     void Save() override;

@@ -6,8 +6,11 @@
 class PanelLink {
 public:
     virtual ~PanelLink() {}
-    virtual void NewDialog() = 0;                // show the New artwork dialog, no save question
-    virtual void LoadDialog() = 0;               // show the Open dialog, no save question
+    // The New and Open commands for the canvas's keys: a changed picture is
+    // offered for saving first, as File > New and File > Open do; the New
+    // artwork or Open dialog comes up unless the answer was Yes or Cancel.
+    virtual void NewDialog() = 0;
+    virtual void LoadDialog() = 0;
     virtual void Save() = 0;
     virtual void SaveDialog() = 0;
     virtual void SliderSize(int n) = 0;          // slider and its text, no scroll event

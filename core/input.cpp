@@ -41,6 +41,9 @@ void corvelApp::keyPressed(int k) {
     };
 
     switch (k) {
+        // The brush stops for the New or Open dialog. The panel first asks
+        // to save a changed picture, and lets the brush paint again when the
+        // answer brings no dialog.
         case 14:  // Ctrl+N
             f_showCursor = false;
             toPanel([](Forwarders& f) { f.NewDialog(); });

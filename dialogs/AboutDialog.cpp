@@ -1,6 +1,7 @@
 #include "dialogs/AboutDialog.h"
 
 #include "dialogs/WebPage.h"
+#include "platform/TabKeys.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
@@ -93,6 +94,8 @@ AboutDialog::AboutDialog(wxWindow* parent, wxWindowID, const wxPoint&, const wxS
     SetSizer(sizer);
     sizer->Fit(this);
     sizer->SetSizeHints(this);
+    // Tab and Shift+Tab move between the controls.
+    plat::MoveFocusOnTab(this);
 
     // The box has no buttons for Escape to press: Escape closes it as its
     // close box does.

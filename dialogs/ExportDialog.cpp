@@ -10,6 +10,7 @@
 #include "dialogs/Requests.h"
 #include "dialogs/SaveSelector.h"
 #include "platform/Platform.h"
+#include "platform/TabKeys.h"
 
 const long ExportDialog::ID_RADIOBUTTONPNG = wxNewId();
 const long ExportDialog::ID_RADIOBUTTONTGA = wxNewId();
@@ -71,6 +72,8 @@ ExportDialog::ExportDialog(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
     SetSizer(column);
     column->Fit(this);
     column->SetSizeHints(this);
+    // Tab and Shift+Tab move between the controls.
+    plat::MoveFocusOnTab(this);
 
     auto bind = [this](long cid, wxEventType type, void (ExportDialog::*handler)(wxCommandEvent&)) {
         Connect(cid, type, (wxObjectEventFunction)(wxEventFunction)(wxCommandEventFunction)handler);

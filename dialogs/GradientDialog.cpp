@@ -13,6 +13,7 @@
 #include "dialogs/ColorStack.h"
 #include "dialogs/ColourButtons.h"
 #include "ofw/ofMath.h"
+#include "platform/TabKeys.h"
 
 const long GradientDialog::ID_STATICBITMAP1 = wxNewId();
 const long GradientDialog::ID_BITMAPBUTTON1 = wxNewId();
@@ -139,6 +140,8 @@ GradientDialog::GradientDialog(wxWindow* parent, wxWindowID, const wxPoint&, con
     SetSizer(root);
     root->Fit(this);
     root->SetSizeHints(this);
+    // Tab and Shift+Tab move between the controls.
+    plat::MoveFocusOnTab(this);
 
     // The toolkit stores every handler as a handler of the base event type.
 #pragma GCC diagnostic push

@@ -16,6 +16,7 @@
 #include "dialogs/Choosers.h"
 #include "dialogs/ColourButtons.h"
 #include "dialogs/Requests.h"
+#include "platform/TabKeys.h"
 
 const long LoadDial::ID_STATICTEXT1 = wxNewId();
 const long LoadDial::ID_BITMAPBUTTONBGCOLOR = wxNewId();
@@ -107,6 +108,8 @@ LoadDial::LoadDial(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wx
     SetSizer(top);
     top->Fit(this);
     top->SetSizeHints(this);
+    // Tab and Shift+Tab move between the controls.
+    plat::MoveFocusOnTab(this);
 
     Connect(ID_BITMAPBUTTONBGCOLOR, wxEVT_COMMAND_BUTTON_CLICKED,
             wxCommandEventHandler(LoadDial::OnBitmapButtonBgColorClick));

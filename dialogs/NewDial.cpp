@@ -12,6 +12,7 @@
 #include "dialogs/ColourButtons.h"
 #include "dialogs/Requests.h"
 #include "platform/Platform.h"
+#include "platform/TabKeys.h"
 
 const long NewDial::ID_STATICTEXT2 = wxNewId();
 const long NewDial::ID_BITMAPBUTTONBGCOLOR = wxNewId();
@@ -130,6 +131,8 @@ NewDial::NewDial(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSi
     SetSizer(top);
     top->Fit(this);
     top->SetSizeHints(this);
+    // Tab and Shift+Tab move between the controls.
+    plat::MoveFocusOnTab(this);
 
     Connect(ID_BITMAPBUTTONBGCOLOR, wxEVT_COMMAND_BUTTON_CLICKED,
             wxCommandEventHandler(NewDial::OnButtonColorClick));

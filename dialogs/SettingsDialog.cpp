@@ -11,6 +11,7 @@
 #include "core/GlobalState.h"
 #include "core/files/Log.h"
 #include "core/files/SettingsHandler.h"
+#include "platform/TabKeys.h"
 
 const long SettingsDialog::ID_STATICTEXT1 = wxNewId();
 const long SettingsDialog::ID_STATICTEXT6 = wxNewId();
@@ -137,6 +138,8 @@ SettingsDialog::SettingsDialog(wxWindow* parent, wxWindowID, const wxPoint&, con
     SetSizer(top);
     top->Fit(this);
     top->SetSizeHints(this);
+    // Tab and Shift+Tab move between the controls.
+    plat::MoveFocusOnTab(this);
 
     Connect(ID_SLIDERUNDO, wxEVT_SCROLL_THUMBTRACK,
             wxScrollEventHandler(SettingsDialog::OnSliderUndoCmdScrollThumbTrack));

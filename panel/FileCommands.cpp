@@ -112,26 +112,37 @@ bool CorvelFrame::FileExists(const char* path) {
 // ---- new, open, export, settings -----------------------------------------------
 
 namespace {
-// Asks to save a changed picture first. True when the command may go on (the
-// picture is unchanged, or the user chose No); Yes saves and stops.
-bool askToSaveChanges(CorvelFrame* frame, const char* question) {
-    if (!f_changedPicture) return true;
-    const int answer = plat::MessageBox(question, "Info", plat::MB_YESNOCANCEL);
-    if (answer == plat::ID_YES) frame->Save();
-    return answer == plat::ID_NO;
+const char* const kSaveBeforeNew = "Do you want to save changes?";
+const char* const kSaveBeforeOpen = "Do you want to save changes before opening artwork?";
+
+// Shows the New or Open dialog, asking to save a changed picture first: Yes
+// saves and stops, No goes on to the dialog, Cancel stops. True when the
+// dialog came up.
+bool showAfterSaveQuestion(CorvelFrame* frame, wxWindow* dialog, const char* question) {
+    if (f_changedPicture) {
+        const int answer = plat::MessageBox(question, "Info", plat::MB_YESNOCANCEL);
+        if (answer == plat::ID_YES) frame->Save();
+        if (answer != plat::ID_NO) return false;
+    }
+    f_showCursor = false;
+    showModeless(dialog);
+    return true;
 }
 }  // namespace
 
-void CorvelFrame::OnMenuItemNew(wxCommandEvent&) {
-    if (!askToSaveChanges(this, "Do you want to save changes?")) return;
-    f_showCursor = false;
-    showModeless(newDial);
+void CorvelFrame::OnMenuItemNew(wxCommandEvent&) { showAfterSaveQuestion(this, newDial, kSaveBeforeNew); }
+
+void CorvelFrame::OnMenuItemLoadSelected(wxCommandEvent&) { showAfterSaveQuestion(this, loadDial, kSaveBeforeOpen); }
+
+// The same commands from the canvas's keys, which stop the brush for the
+// dialog: when no dialog comes up (the question answered Cancel, or Yes,
+// which only saves), the brush paints again.
+void CorvelFrame::NewDialog() {
+    if (!showAfterSaveQuestion(this, newDial, kSaveBeforeNew)) f_showCursor = true;
 }
 
-void CorvelFrame::OnMenuItemLoadSelected(wxCommandEvent&) {
-    if (!askToSaveChanges(this, "Do you want to save changes before opening artwork?")) return;
-    f_showCursor = false;
-    showModeless(loadDial);
+void CorvelFrame::LoadDialog() {
+    if (!showAfterSaveQuestion(this, loadDial, kSaveBeforeOpen)) f_showCursor = true;
 }
 
 void CorvelFrame::OnMenuItemExportSelected(wxCommandEvent&) {

@@ -2,6 +2,7 @@
 // GTK may only be called on the main thread: other threads post their work
 // there and wait for it.
 #include "platform/Platform.h"
+#include "platform/TabKeys.h"
 
 #include <atomic>
 #include <cstdio>
@@ -91,17 +92,13 @@ public:
         // box answer Cancel, or OK on a box that has nothing else.
         Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) { EndModal(e.GetId()); });
         SetEscapeId(style & wxCANCEL ? wxID_CANCEL : (style & wxYES_NO ? wxID_NONE : wxID_OK));
+        // Tab and Shift+Tab move between the buttons.
+        MoveFocusOnTab(this);
         // Return answers with the button that has the focus (the default one
         // when the box opens); the program swallows Return on its way to the
         // toolkit, which would otherwise do this itself.
         Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
             const int key = e.GetKeyCode();
-            // Tab and Shift+Tab move between the buttons: the program swallows
-            // Tab too, which would leave the focus where it is.
-            if (key == WXK_TAB && (e.GetModifiers() & ~wxMOD_SHIFT) == 0) {
-                NavigateIn(e.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
-                return;
-            }
             if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && !e.HasAnyModifiers()) {
                 wxWindow* focus = wxWindow::FindFocus();
                 auto* button = dynamic_cast<wxButton*>(focus);
@@ -154,6 +151,16 @@ int showOnMainThread(const std::string& text, const std::string& caption, int st
     }
 }
 }  // namespace
+
+void MoveFocusOnTab(wxTopLevelWindow* dialog) {
+    dialog->Bind(wxEVT_CHAR_HOOK, [dialog](wxKeyEvent& e) {
+        if (e.GetKeyCode() != WXK_TAB || (e.GetModifiers() & ~wxMOD_SHIFT) != 0) {
+            e.Skip();
+            return;
+        }
+        dialog->NavigateIn(e.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+    });
+}
 
 void setToolkitRunning(bool running) {
     if (running) {

@@ -2,7 +2,9 @@
 # A person makes a new transparent 1000x500 artwork with Ctrl+N, opens a
 # picture that carries a white background in its comment with Ctrl+O (the
 # panel then offers Darken), tries a file that is no picture (told so, the
-# artwork stays) and opens a picture whose name has blanks and an umlaut.
+# artwork stays), opens a picture whose name has blanks and an umlaut, and
+# makes a new artwork moving between the New dialog's fields with Tab and
+# Shift+Tab.
 source "$(dirname "$0")/lib.sh"
 
 export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
@@ -113,5 +115,19 @@ wait_title '^Ölbild Nr 1.png \| 200x100 pixels \| FullRes \| 100%$' || fail "ti
 shoot "$SHOT"
 [ "$(centre_pixel "$SHOT" 0 0)" = "220,20,20" ] || fail "canvas centre $(centre_pixel "$SHOT" 0 0), expected the red picture"
 
+# ---- Tab and Shift+Tab move between the New dialog's fields ----
+# Width typed, Tab on to Height (its text selected, as a field reached by Tab
+# has it), Height typed, Shift+Tab back to Width, typed over. The dialog kept
+# the transparency ticked before.
+canvas_keys ctrl+n
+D=$(wait_window '^New$') || fail "Ctrl+N showed no New dialog the second time"
+type_into "$D" 214 73 640
+for keys in Tab 480 shift+Tab 720; do
+    case "$keys" in *Tab) xdotool key "$keys" ;; *) type_seen "$D" "$keys" "the New dialog to show $keys typed" ;; esac
+done
+click_in "$D" 163 243
+wait_title '^corvelArtwork.png \| 720x480 pixels with alpha \| FullRes \| 100%$' ||
+    fail "title after a New typed with Tab and Shift+Tab: '$(title)' (expected 720x480)"
+
 kill -0 "$APP_PID" 2>/dev/null || fail "the painter ended"
-echo "new_open: new 1000x500 with alpha; opened dark.png (Darken), refused notes.png, opened '$(title)'"
+echo "new_open: new 1000x500 with alpha; opened dark.png (Darken), refused notes.png, opened Ölbild Nr 1.png; new 720x480 typed with Tab and Shift+Tab"

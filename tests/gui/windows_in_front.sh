@@ -4,8 +4,10 @@
 # was active before: the close question after the close button in the
 # canvas's title bar (Cancel keeps both windows), the save selector after
 # Ctrl+S and Ctrl+Shift+S on the canvas, the overwrite question, and the box
-# of a save that fails, and the New and Open dialogs after Ctrl+N and Ctrl+O
-# on the canvas. Each is only typed into once it is on top and active.
+# of a save that fails, the save question after Ctrl+N and Ctrl+O on the
+# canvas with a stroke not saved (Cancel keeps it), the New dialog after its
+# No, and the New and Open dialogs after Ctrl+N and Ctrl+O on the canvas with
+# nothing to save. Each is only typed into once it is on top and active.
 # The close question and the selector stay on top when the canvas beside
 # them is clicked. Escape on the New and Open dialogs opened from the canvas
 # leaves the panel as it is (never hidden and shown again). The canvas
@@ -39,7 +41,8 @@ stroke() {
     read -r x y w h < <(client_geometry "$C")
     drag_stroke $((x + 300)) $((y + 250 + $1)) $((x + 450))
     pointer_to $((x + w - 10)) $((y + h - 10))
-    shot_settled stroke "400x300+$((x + 250))+$((y + 200))"
+    STROKE_BOX="400x300+$((x + 250))+$((y + 200))"
+    shot_settled stroke "$STROKE_BOX"
     await "the canvas to have the focus after a stroke" is_active "$C"
 }
 # A click on a corner of the canvas that the window in front leaves to be
@@ -147,10 +150,35 @@ for before in panel canvas; do
     painter_window_now 0 > /dev/null || fail "the canvas went away after Cancel"
 done
 
-# 2. Ctrl+N and Ctrl+O on the canvas, twice each (the second time the
-# dialog, hidden by Escape, is shown again): the New and the Open dialog come
-# up in front with the focus. The canvas coming back after Escape has come
-# from the program's own window: the panel stays mapped throughout.
+# The save question before a new or opened artwork, asked for with Ctrl+N
+# and Ctrl+O on the canvas while its stroke is not saved: in front with the
+# focus. Cancel opens no dialog and keeps the stroke. No on the New question
+# goes on to the New dialog, in front with the focus, whose OK makes a new
+# artwork: nothing is left to save for what follows.
+for key in ctrl+n ctrl+o; do
+    click_title "$C"
+    xdotool key "$key"
+    keys_to_front "the save question after $key on the canvas" '^Info$' Escape
+    await "the save question to go after Cancel ($key)" question_gone
+    holds 1 none_shown '^(New|Open)$' || fail "Cancel on the save question after $key on the canvas opened a dialog"
+done
+read -r x y w h < <(client_geometry "$C")
+pointer_to $((x + w - 10)) $((y + h - 10))
+shot_settled kept "$STROKE_BOX"
+cmp -s <(convert "$WORK/stroke-box.png" rgb:-) <(convert "$WORK/kept-box.png" rgb:-) ||
+    fail "the stroke changed after Cancel on the save questions"
+click_title "$C"
+xdotool key ctrl+n
+keys_to_front "the save question after Ctrl+N on the canvas, before No" '^Info$' alt+n
+await_front "the New dialog after No on the save question" '^New$'
+click_in "$FRONT" 163 243
+await "the new artwork after OK in the New dialog" region_differs "$STROKE_BOX" "$WORK/stroke-box.png"
+
+# 2. Ctrl+N and Ctrl+O on the canvas with nothing to save, twice each (the
+# second time the dialog, hidden by Escape, is shown again): the New and the
+# Open dialog come up at once, in front with the focus. The canvas coming
+# back after Escape has come from the program's own window: the panel stays
+# mapped throughout.
 watch_panel_unmaps
 for round in 1 2; do
     for dialog in New Open; do

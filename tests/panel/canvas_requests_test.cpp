@@ -53,12 +53,16 @@ protected:
     std::vector<bool> selectorFromCanvas, boxFromCanvas;
 };
 
+// A command asked for from the canvas (through the engine thread's
+// forwarder) or on the panel, and whether what it opens belongs to the canvas.
+struct Command {
+    const char* what;
+    std::function<void(CorvelFrame*)> ask;
+    bool fromCanvas;
+};
+
 TEST_F(CanvasRequests, TheSelectorAndTheOverwriteQuestionOfACanvasKeyBelongToTheCanvas) {
-    struct Case {
-        const char* what;
-        std::function<void(CorvelFrame*)> ask;
-        bool fromCanvas;
-    } cases[] = {
+    const Command cases[] = {
         {"Ctrl+S on the canvas",
          [](CorvelFrame*) { std::thread([] { BaseApp::Instance()->Save(); }).join(); }, true},
         {"Ctrl+Shift+S on the canvas",
@@ -68,7 +72,7 @@ TEST_F(CanvasRequests, TheSelectorAndTheOverwriteQuestionOfACanvasKeyBelongToThe
     };
     const std::string existing = (dir / "there.png").string();
     std::ofstream(existing) << "x";
-    for (const Case& c : cases) {
+    for (const Command& c : cases) {
         SCOPED_TRACE(c.what);
         selectorFromCanvas.clear();
         boxFromCanvas.clear();
@@ -82,6 +86,33 @@ TEST_F(CanvasRequests, TheSelectorAndTheOverwriteQuestionOfACanvasKeyBelongToThe
         EXPECT_EQ(selectorFromCanvas, std::vector<bool>{c.fromCanvas});
         EXPECT_EQ(boxFromCanvas, std::vector<bool>{c.fromCanvas});
         // Once the request is served, what the panel opens is its own again.
+        EXPECT_FALSE(plat::askedFromCanvas(false));
+    }
+}
+
+// The save question of Ctrl+N and Ctrl+O on the canvas belongs to the
+// canvas, and so does the selector of its Yes; those of File > New and
+// File > Open on the panel belong to the panel.
+TEST_F(CanvasRequests, TheSaveQuestionOfACanvasKeyBeforeANewOrOpenedArtworkBelongsToTheCanvas) {
+    const Command cases[] = {
+        {"Ctrl+N on the canvas", [](CorvelFrame*) { std::thread([] { BaseApp::Instance()->NewDialog(); }).join(); },
+         true},
+        {"Ctrl+O on the canvas", [](CorvelFrame*) { std::thread([] { BaseApp::Instance()->LoadDialog(); }).join(); },
+         true},
+        {"File > New on the panel", [](CorvelFrame* p) { selectMenu(p, wxID_NEW); }, false},
+        {"File > Open on the panel", [](CorvelFrame* p) { selectMenu(p, CorvelFrame::idFileLoad); }, false},
+    };
+    for (const Command& c : cases) {
+        SCOPED_TRACE(c.what);
+        selectorFromCanvas.clear();
+        boxFromCanvas.clear();
+        gSaveAs = false;
+        f_changedPicture = true;
+        boxAnswer = plat::ID_YES;  // the selector then comes, and is cancelled
+        c.ask(panel);
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_EQ(boxFromCanvas, std::vector<bool>{c.fromCanvas});
+        EXPECT_EQ(selectorFromCanvas, std::vector<bool>{c.fromCanvas});
         EXPECT_FALSE(plat::askedFromCanvas(false));
     }
 }

@@ -248,6 +248,9 @@ TEST_F(FileCommands, ASaveAskedForDuringAStrokeOrBeforeAnotherRequestIsNotLost) 
     EXPECT_EQ(f_workState.load(), WORK_CLEAR);
 }
 
+// File > New and File > Open, and the canvas's keys for them, ask to save a
+// changed picture first: Yes only saves (through the selector when the
+// artwork has no name yet), No goes on to the dialog, Cancel does nothing.
 TEST_F(FileCommands, NewAndOpenAskToSaveChangesFirst) {
     struct Case {
         long menu;
@@ -269,41 +272,53 @@ TEST_F(FileCommands, NewAndOpenAskToSaveChangesFirst) {
         {CorvelFrame::idFileLoad, "Do you want to save changes before opening artwork?", plat::ID_CANCEL, false,
          false, false, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.question) + " answer " + std::to_string(c.answer));
-        wxDialog* dialog = c.menu == wxID_NEW ? static_cast<wxDialog*>(panel->newDial)
-                                              : static_cast<wxDialog*>(panel->loadDial);
-        dialog->Hide();
-        boxes.clear();
-        fileRequests.clear();
-        f_workState = WORK_IDLE;
-        f_showCursor = true;
-        f_changedPicture = true;
-        setPaths(c.named, "a.png", file("work.png"));
-        boxAnswers = {c.answer};
-        selectMenu(panel, c.menu);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, c.question);
-        EXPECT_EQ(boxes[0].caption, "Info");
-        EXPECT_EQ(boxes[0].style & plat::MB_YESNOCANCEL, plat::MB_YESNOCANCEL);
-        EXPECT_EQ(dialog->IsShown(), c.dialogShown);
-        EXPECT_EQ(f_showCursor.load(), !c.dialogShown);
-        EXPECT_EQ(f_workState.load(), c.saveRequested ? WORK_SAVE : WORK_IDLE);
-        EXPECT_EQ(fileRequests.size(), c.selectorShown ? 1u : 0u);
-    }
-    // An unchanged picture: the dialog at once, no question.
-    for (long menu : {long(wxID_NEW), CorvelFrame::idFileLoad}) {
-        wxDialog* dialog = menu == wxID_NEW ? static_cast<wxDialog*>(panel->newDial)
-                                            : static_cast<wxDialog*>(panel->loadDial);
-        dialog->Hide();
-        boxes.clear();
-        f_changedPicture = false;
-        f_showCursor = true;
-        selectMenu(panel, menu);
-        EXPECT_TRUE(boxes.empty());
-        EXPECT_TRUE(dialog->IsShown());
-        EXPECT_FALSE(f_showCursor);
-        dialog->Hide();
+    // The menu command, or the canvas's key (Ctrl+N, Ctrl+O) as the panel
+    // receives it: the canvas has stopped the brush before.
+    auto command = [this](long menu, bool fromCanvas) {
+        if (!fromCanvas) selectMenu(panel, menu);
+        else if (menu == wxID_NEW) panel->NewDialog();
+        else panel->LoadDialog();
+    };
+    for (bool fromCanvas : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(fromCanvas ? "the canvas key, " : "the menu, ") + c.question + " answer " +
+                         std::to_string(c.answer));
+            wxDialog* dialog = c.menu == wxID_NEW ? static_cast<wxDialog*>(panel->newDial)
+                                                  : static_cast<wxDialog*>(panel->loadDial);
+            dialog->Hide();
+            boxes.clear();
+            fileRequests.clear();
+            f_workState = WORK_IDLE;
+            f_showCursor = !fromCanvas;
+            f_changedPicture = true;
+            setPaths(c.named, "a.png", file("work.png"));
+            boxAnswers = {c.answer};
+            command(c.menu, fromCanvas);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, c.question);
+            EXPECT_EQ(boxes[0].caption, "Info");
+            EXPECT_EQ(boxes[0].style & plat::MB_YESNOCANCEL, plat::MB_YESNOCANCEL);
+            EXPECT_EQ(dialog->IsShown(), c.dialogShown);
+            // The brush stops for the dialog, and only for it.
+            EXPECT_EQ(f_showCursor.load(), !c.dialogShown);
+            EXPECT_EQ(f_workState.load(), c.saveRequested ? WORK_SAVE : WORK_IDLE);
+            EXPECT_EQ(fileRequests.size(), c.selectorShown ? 1u : 0u);
+        }
+        // An unchanged picture: the dialog at once, no question.
+        for (long menu : {long(wxID_NEW), CorvelFrame::idFileLoad}) {
+            SCOPED_TRACE(std::string(fromCanvas ? "the canvas key, " : "the menu, ") + "unchanged");
+            wxDialog* dialog = menu == wxID_NEW ? static_cast<wxDialog*>(panel->newDial)
+                                                : static_cast<wxDialog*>(panel->loadDial);
+            dialog->Hide();
+            boxes.clear();
+            f_changedPicture = false;
+            f_showCursor = !fromCanvas;
+            command(menu, fromCanvas);
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_TRUE(dialog->IsShown());
+            EXPECT_FALSE(f_showCursor);
+            dialog->Hide();
+        }
     }
 }
 

@@ -423,8 +423,8 @@ TEST_F(NewOpenDialogs, OpenOkHandsOverPathAndBackgroundChoicesInUtf8) {
     }
 }
 
-// The canvas's Ctrl+N and Ctrl+O reach the panel, which shows the dialogs at
-// once; the Open dialog fills in the saved path when it is shown, and a
+// The canvas's Ctrl+N and Ctrl+O reach the panel, which, with nothing to
+// save, shows the dialogs at once; the Open dialog fills in the saved path when it is shown, and a
 // dialog already open is only brought to the front, keeping what the user
 // has typed into it.
 TEST_F(NewOpenDialogs, ThePanelShowsTheDialogsForTheCanvasKeys) {
