@@ -217,11 +217,11 @@ unsigned long CarryCanvasUserTime(void* nativeWidget);
 // Main thread: brings a shown toolkit top-level window to the front with the
 // focus, as asked for by the person's action at that server time.
 void PresentAt(void* nativeWidget, unsigned long time);
-// Main thread: whether the window manager's active window is one of the
-// program's own (the canvas or a toolkit window) or there is none, read on
-// the toolkit's own connection: false while the person works in another
-// program.
-bool ActiveWindowOfThisProgram();
+// Main thread: the window manager's active window, read on the toolkit's own
+// connection, and the window of a toolkit top-level window (its native
+// widget; 0 when it has none).
+WindowHandle ToolkitActiveWindow();
+WindowHandle ToolkitWindowHandle(void* nativeWidget);
 // Main thread: asks the window manager, as a pager does, to activate (raise
 // and focus) a shown toolkit top-level window (its native widget), whatever
 // window has the focus now.

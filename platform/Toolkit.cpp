@@ -383,25 +383,20 @@ void PresentAt(void* nativeWidget, unsigned long time) {
     if (present && nativeWidget) present(nativeWidget, (std::uint32_t)time);
 }
 
-bool ActiveWindowOfThisProgram() {
-    using DisplayFn = void* (*)();
-    using LookupFn = void* (*)(void*, unsigned long);
-    auto defaultDisplay = (DisplayFn)dlsym(RTLD_DEFAULT, "gdk_display_get_default");
-    auto lookup = (LookupFn)dlsym(RTLD_DEFAULT, "gdk_x11_window_lookup_for_display");
-    void* display = toolkitXDisplay();
-    if (!defaultDisplay || !lookup || !display) return true;
-    const WindowHandle active = ActiveWindowOn(display);
-    return !active || active == canvasWindow() || lookup(defaultDisplay(), active);
-}
+WindowHandle ToolkitActiveWindow() { return ActiveWindowOn(toolkitXDisplay()); }
 
-void ActivateToolkitWindow(void* nativeWidget) {
+WindowHandle ToolkitWindowHandle(void* nativeWidget) {
     using WindowFn = void* (*)(void*);
     using XidFn = unsigned long (*)(void*);
     auto window = (WindowFn)dlsym(RTLD_DEFAULT, "gtk_widget_get_window");
     auto xid = (XidFn)dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid");
-    void* display = toolkitXDisplay();
-    if (!window || !xid || !display || !nativeWidget) return;
-    if (void* w = window(nativeWidget)) ActivateWindowOn(display, xid(w));
+    if (!window || !xid || !nativeWidget || !toolkitXDisplay()) return 0;
+    void* w = window(nativeWidget);
+    return w ? xid(w) : 0;
+}
+
+void ActivateToolkitWindow(void* nativeWidget) {
+    ActivateWindowOn(toolkitXDisplay(), ToolkitWindowHandle(nativeWidget));
 }
 
 CanvasTie::CanvasTie(void* nativeWidget) {
