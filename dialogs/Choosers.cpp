@@ -41,7 +41,7 @@ public:
 
 private:
     static constexpr int kTickMs = 20;
-    static constexpr int kTicks = 100;
+    static constexpr int kTicks = 250;   // five seconds for a slow window manager
     static bool questionOpen() {
         for (wxWindow* w : wxTopLevelWindows) {
             const auto* dialog = wxDynamicCast(w, wxDialog);

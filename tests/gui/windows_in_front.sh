@@ -164,6 +164,18 @@ for case in "New canvas Return" "Open canvas $OUT/chosen.png" "New panel Escape"
     xdotool key Escape
     wait_gone "^$dialog\$" || fail "Escape after the chooser did not reach the $dialog dialog from the $from"
 done
+# A question asked right after a chooser keeps the focus: OK in the Export
+# dialog, a name that exists in its save selector, and the overwrite
+# question is in front; No closes the dialog too.
+click_panel
+open_menu alt+f
+xdotool key Down Down Down Down Return
+await_front "the Export dialog" '^Export$'
+read -r _ _ DW DH < <(client_geometry "$FRONT")
+click_in "$FRONT" $((DW / 2 - 48)) $((DH - 24))   # OK
+answer_selector "the Export dialog" "$OUT/chosen.png"
+keys_to_front "the overwrite question after the export selector" '^Info$' alt+n
+wait_gone '^Export$' || fail "No on the overwrite question left the Export dialog open"
 
 # 1. The close button with the panel active, then with the canvas active:
 # the question is in front, and stays there when the canvas is clicked;
