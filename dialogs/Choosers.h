@@ -2,7 +2,9 @@
 // and the file selectors. Each goes through one replaceable hook, so that a
 // test can answer it (OK with a colour or a path, or Cancel) without a
 // person. Message boxes go through the platform's message box, which has a
-// hook of its own (plat::setMessageBoxHook).
+// hook of its own (plat::setMessageBoxHook). As a real chooser closes, the
+// window it was opened from (the panel or one of its dialogs) gets the focus
+// back.
 #pragma once
 
 #include <functional>

@@ -217,6 +217,15 @@ unsigned long CarryCanvasUserTime(void* nativeWidget);
 // Main thread: brings a shown toolkit top-level window to the front with the
 // focus, as asked for by the person's action at that server time.
 void PresentAt(void* nativeWidget, unsigned long time);
+// Main thread: the window manager's active window, read on the toolkit's own
+// connection, and the window of a toolkit top-level window (its native
+// widget; 0 when it has none).
+WindowHandle ToolkitActiveWindow();
+WindowHandle ToolkitWindowHandle(void* nativeWidget);
+// Main thread: asks the window manager, as a pager does, to activate (raise
+// and focus) a shown toolkit top-level window (its native widget), whatever
+// window has the focus now.
+void ActivateToolkitWindow(void* nativeWidget);
 // Ties a toolkit top-level window (its native widget, not yet shown) to the
 // canvas for as long as the object lives: the window manager keeps it above
 // the canvas and gives it the focus as opened by the person's last action on
@@ -234,9 +243,11 @@ private:
     unsigned long mapHandler = 0;
 };
 // On a given X display connection (an X11 Display*): the window manager's
-// active window, a viewable window's client area in root coordinates, and a
+// active window and the pager's request to activate a window (as
+// ActivateWindow), a viewable window's client area in root coordinates, and a
 // window's owner (WM_TRANSIENT_FOR).
 WindowHandle ActiveWindowOn(void* display);
+void ActivateWindowOn(void* display, WindowHandle w);
 bool ViewableRectOn(void* display, WindowHandle w, int& x, int& y, int& width, int& height);
 void SetTransientForOn(void* display, WindowHandle w, WindowHandle owner);
 // Asks the window manager, as a pager does, to put a managed window on top

@@ -390,6 +390,22 @@ void PresentAt(void* nativeWidget, unsigned long time) {
     if (present && nativeWidget) present(nativeWidget, (std::uint32_t)time);
 }
 
+WindowHandle ToolkitActiveWindow() { return ActiveWindowOn(toolkitXDisplay()); }
+
+WindowHandle ToolkitWindowHandle(void* nativeWidget) {
+    using WindowFn = void* (*)(void*);
+    using XidFn = unsigned long (*)(void*);
+    auto window = (WindowFn)dlsym(RTLD_DEFAULT, "gtk_widget_get_window");
+    auto xid = (XidFn)dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid");
+    if (!window || !xid || !nativeWidget || !toolkitXDisplay()) return 0;
+    void* w = window(nativeWidget);
+    return w ? xid(w) : 0;
+}
+
+void ActivateToolkitWindow(void* nativeWidget) {
+    ActivateWindowOn(toolkitXDisplay(), ToolkitWindowHandle(nativeWidget));
+}
+
 CanvasTie::CanvasTie(void* nativeWidget) {
     using XidFn = unsigned long (*)(void*);
     auto xid = (XidFn)dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid");

@@ -150,7 +150,11 @@ bool WindowOfThisProgram(WindowHandle w) {
 
 void ActivateWindow(WindowHandle w) {
     if (auto f = currentServices().activateWindow) return f(w);
-    Display* d = gDisplay.load();
+    ActivateWindowOn(gDisplay.load(), w);
+}
+
+void ActivateWindowOn(void* display, WindowHandle w) {
+    Display* d = static_cast<Display*>(display);
     if (!d || !w) return;
     XEvent ev{};
     ev.xclient.type = ClientMessage;

@@ -134,6 +134,52 @@ all_up_canvas_active() {
     for w in $UP_TOO; do above "$w" "$OTHER" || return 1; done
 }
 
+# Choosers opened from a dialog, before anything is painted (no save
+# question comes first): as the New dialog's colour chooser or the Open
+# dialog's file selector (Browse) closes, answered or cancelled, the dialog
+# it was opened from is in front with the focus again, whether the dialog
+# came from the canvas (Ctrl+N, Ctrl+O) or from the panel; the person's
+# Escape then reaches the dialog, which goes. Each case: the dialog, where it
+# is opened from, and the answer.
+convert -size 8x8 xc:gray "$OUT/chosen.png"
+for case in "New canvas Return" "Open canvas $OUT/chosen.png" "New panel Escape" "Open panel Escape"; do
+    read -r dialog from answer <<< "$case"
+    if [ "$from" = canvas ]; then click_title "$C"; else click_panel; fi
+    if [ "$dialog" = New ]; then xdotool key ctrl+n; else xdotool key ctrl+o; fi
+    await_front "the $dialog dialog from the $from" "^$dialog\$"
+    D=$FRONT
+    read -r _ _ DW DH < <(client_geometry "$D")
+    if [ "$dialog" = New ]; then
+        click_in "$D" 212 37   # the colour button
+        chooser='^Choose colour$'
+    else
+        click_in "$D" $((DW - 70)) $((DH - 99))   # Browse
+        chooser='^Choose a file$'
+    fi
+    await_front "the chooser of the $dialog dialog from the $from" "$chooser"
+    case "$answer" in
+        /*) xdotool key ctrl+l type --delay 5 "$answer" && sleep 0.6 && xdotool key Return ;;   # (a completion popup may take an early Return)
+        *) xdotool key "$answer" ;;
+    esac
+    wait_gone "$chooser" || fail "the chooser of the $dialog dialog stayed after $answer"
+    await_front "the $dialog dialog from the $from after its chooser closed ($answer)" "^$dialog\$"
+    [ "$((FRONT))" = "$((D))" ] || fail "another window than the $dialog dialog is in front after its chooser closed"
+    xdotool key Escape
+    wait_gone "^$dialog\$" || fail "Escape after the chooser did not reach the $dialog dialog from the $from"
+done
+# A question asked right after a chooser keeps the focus: OK in the Export
+# dialog, a name that exists in its save selector, and the overwrite
+# question is in front; No closes the dialog too.
+click_panel
+open_menu alt+f
+xdotool key Down Down Down Down Return
+await_front "the Export dialog" '^Export$'
+read -r _ _ DW DH < <(client_geometry "$FRONT")
+click_in "$FRONT" $((DW / 2 - 48)) $((DH - 24))   # OK
+answer_selector "the Export dialog" "$OUT/chosen.png"
+keys_to_front "the overwrite question after the export selector" '^Info$' alt+n
+wait_gone '^Export$' || fail "No on the overwrite question left the Export dialog open"
+
 # 1. The close button with the panel active, then with the canvas active:
 # the question is in front, and stays there when the canvas is clicked;
 # Cancel keeps both windows.
