@@ -26,9 +26,16 @@ expect() {
 # 800x600 centred in the canvas: left edge at (W/2 - 400), top at (H/2 - 300).
 L=$((CW / 2 - 400)); T=$((CH / 2 - 300)); R=$((L + 800)); B=$((T + 600))
 pointer_to $((CX + CW / 2)) $((CY + CH / 2))
-await "the brush cursor at the mouse" brush_cursor_at $((CX + CW / 2)) $((CY + CH / 2))
+# A screenshot with the brush cursor drawn bright around the mouse (it comes
+# in over a few frames as the brush gathers there).
 SHOT="$WORK/centred.png"
-import -window root "$SHOT"
+near=0
+cursor_shot() {
+    import -window root "$SHOT" 2>/dev/null || return 1
+    near=$(convert "$SHOT" -crop "81x81+$((CX + CW / 2 - 40))+$((CY + CH / 2 - 40))" -threshold 50% -format '%[fx:int(mean*w*h+0.5)]' info:)
+    [ "$near" -gt 0 ]
+}
+wait_until "$WAIT_SECS" cursor_shot || fail "no brush cursor near the mouse"
 BG="114,110,106"; BORDER="185,185,185"; BLACK="0,0,0"
 expect "$SHOT" $((L - 1)) 200 "$BORDER" "left border"
 expect "$SHOT" $R 200 "$BORDER" "right border"
@@ -41,9 +48,7 @@ expect "$SHOT" $((R + 1)) 200 "$BG" "canvas right of the border"
 
 # The brush cursor: white dashes over the black artwork around the mouse, none
 # far from it.
-near=$(convert "$SHOT" -crop "81x81+$((CX + CW / 2 - 40))+$((CY + CH / 2 - 40))" -threshold 50% -format '%[fx:int(mean*w*h+0.5)]' info:)
 far=$(convert "$SHOT" -crop "100x100+$((CX + L + 20))+$((CY + T + 20))" -threshold 50% -format '%[fx:int(mean*w*h+0.5)]' info:)
-[ "$near" -gt 0 ] || fail "no brush cursor near the mouse"
 [ "$far" = 0 ] || fail "$far light pixels far from the brush"
 
 # Space held: a drag of (100, 50) moves the picture by as much.

@@ -19,6 +19,8 @@ background() {
     [ "$PIXEL" = "114,110,106" ]
 }
 wait_until "$WAIT_SECS" background || fail "canvas colour $PIXEL, expected 114,110,106"
+# It stays so while the loop runs on (a second: some fifty frames).
+holds 1 background || fail "canvas colour $PIXEL a moment later, expected 114,110,106"
 
 wmctrl -i -c "$W"
 wait_exit 10
