@@ -61,8 +61,11 @@ wait_position "$P" "500 400" 0 || fail "the panel dropped at 500,400 moved on to
 move_window "$P" 15 40
 expect_at "$P" "7 28" "the panel dropped near home"
 # A canvas moved away stays there (no earlier docking move pulls it back).
+# (A second: the engine, which tells the panel where the canvas is, has then
+# seen it there however loaded the machine.)
 move_window "$C" 600 300
 expect_at "$C" "600 300" "the canvas after a move to 600,300"
+holds 1 wait_position "$C" "600 300" 0 || fail "the canvas moved away to 600,300 moved on to $X,$Y"
 # Dropped near the canvas, the panel goes beside it.
 move_window "$P" 390 290
 expect_at "$P" "406 299" "the panel dropped near the canvas"
