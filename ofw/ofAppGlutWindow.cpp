@@ -205,12 +205,11 @@ void ofAppGlutWindow::lookUpPosition() {
     // around it is the window manager's.
     int x = 0, y = 0, w = 0, h = 0;
     if (!plat::WindowRect(xwindow, x, y, w, h)) return;
-    int l, r, t, b;
-    plat::FrameExtents(xwindow, l, r, t, b);
-    // The frame the window has when it is not maximised, kept from every
+    // The frame the window has when it is not maximised is kept from every
     // frame that sees it so: the window may be maximised before anything
     // asks for it.
-    plat::NormalFrameExtents(xwindow, normalFrame[0], normalFrame[1], normalFrame[2], normalFrame[3]);
+    int l, r, t, b;
+    if (plat::FrameExtentsWhenNormal(xwindow, l, r, t, b)) keepNormalFrame(l, r, t, b);
     // A window the person is still dragging is where it was until it is
     // dropped: some window managers move it along with the mouse and hold it
     // there until the button is released, whatever the program asks.
@@ -235,12 +234,19 @@ int ofAppGlutWindow::getHeight() { return glutWindowId && !iconified ? windowH :
 int ofAppGlutWindow::getScreenWidth() { return plat::ScreenWidth(); }
 int ofAppGlutWindow::getScreenHeight() { return plat::ScreenHeight(); }
 void ofAppGlutWindow::getFrameExtents(int& left, int& right, int& top, int& bottom) {
-    int* f = normalFrame;
-    plat::NormalFrameExtents(xwindow, f[0], f[1], f[2], f[3]);
-    left = f[0];
-    right = f[1];
-    top = f[2];
-    bottom = f[3];
+    int l, r, t, b;
+    if (plat::FrameExtentsWhenNormal(xwindow, l, r, t, b)) keepNormalFrame(l, r, t, b);
+    left = normalFrame[0];
+    right = normalFrame[1];
+    top = normalFrame[2];
+    bottom = normalFrame[3];
+}
+
+void ofAppGlutWindow::keepNormalFrame(int left, int right, int top, int bottom) {
+    normalFrame[0] = left;
+    normalFrame[1] = right;
+    normalFrame[2] = top;
+    normalFrame[3] = bottom;
 }
 
 void ofAppGlutWindow::setFrameRate(float rate) {

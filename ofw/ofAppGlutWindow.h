@@ -91,6 +91,7 @@ protected:
     // The window manager's frame (left, right, top, bottom) as last seen
     // while the window was not maximised, looked for every frame.
     int normalFrame[4] = {0, 0, 0, 0};
+    void keepNormalFrame(int left, int right, int top, int bottom);
     void lookUpPosition();
     void (*visibilityFn)(int state) = nullptr;
 };

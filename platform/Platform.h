@@ -304,11 +304,12 @@ WindowHandle canvasWindow();
 WindowHandle CurrentGLWindow();
 // Outer frame extents the window manager reports (0 without one).
 void FrameExtents(WindowHandle w, int& left, int& right, int& top, int& bottom);
-// The same for a window the window manager does not hold maximised: false
-// (nothing written) while it is maximised, or became or stopped being so as
+// The same, read in one round trip with the window's maximised state: true
+// when they are the frame of a window the window manager does not hold
+// maximised, false while it is maximised, or became or stopped being so as
 // the extents were read. (A maximised window loses its frame's sides and
 // bottom under some window managers, and gets them back once it is not.)
-bool NormalFrameExtents(WindowHandle w, int& left, int& right, int& top, int& bottom);
+bool FrameExtentsWhenNormal(WindowHandle w, int& left, int& right, int& top, int& bottom);
 // Whether the person holds a mouse button down, wherever the pointer is: a
 // window manager moves a window dragged by its title bar for as long as the
 // button is held.

@@ -205,7 +205,8 @@ void FrameExtents(WindowHandle w, int& left, int& right, int& top, int& bottom) 
     extentsOf(property(c, (xcb_window_t)w, atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL), left, right, top, bottom);
 }
 
-bool NormalFrameExtents(WindowHandle w, int& left, int& right, int& top, int& bottom) {
+bool FrameExtentsWhenNormal(WindowHandle w, int& left, int& right, int& top, int& bottom) {
+    left = right = top = bottom = 0;
     Display* d = gDisplay.load();
     if (!d || !w) return false;
     xcb_connection_t* c = XGetXCBConnection(d);
@@ -220,13 +221,7 @@ bool NormalFrameExtents(WindowHandle w, int& left, int& right, int& top, int& bo
     const bool maximisedBefore = maximisedState(c, propertyValue(c, before));
     const std::string v = propertyValue(c, frame);
     const bool maximisedAfter = maximisedState(c, propertyValue(c, after));
-    int e[4];
-    if (maximisedBefore || maximisedAfter || !extentsOf(v, e[0], e[1], e[2], e[3])) return false;
-    left = e[0];
-    right = e[1];
-    top = e[2];
-    bottom = e[3];
-    return true;
+    return extentsOf(v, left, right, top, bottom) && !maximisedBefore && !maximisedAfter;
 }
 
 bool PointerButtonHeld() {
