@@ -700,6 +700,16 @@ void CorvelFrame::ShowPanel(bool show) {
     const unsigned long fromCanvas =
         show && !quiet && plat::askedFromCanvas(false) ? plat::CarryCanvasUserTime(GetHandle()) : 0;
     plat::SetFocusOnShow(GetHandle(), !quiet);
+    // Hidden, the panel is placed anew by the window manager when it is
+    // shown again; until then a docking move waits (Docking.cpp).
+    if (!show && IsShown()) {
+        withdrawn = true;
+        placed = false;
+        placementWaitStarted = false;
+        placeTimer.Stop();
+        dropTimer.Stop();  // nobody drags a hidden window
+    }
+    if (show) withdrawn = false;
     Show(show);
     if (show) {
         // A window mapped again is not always stacked on top by the window

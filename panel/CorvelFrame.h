@@ -267,7 +267,17 @@ public:
     BaseApp* baseApp;
     bool closeEvent;
     bool busyCursor = false;  // the busy cursor shows while the engine works on an artwork
-    bool placed = false;  // the window manager has placed the shown panel
+    // The window manager has placed the panel since it was last shown. Until
+    // it has, what it reports are steps of its placing, not moves, and a
+    // pending docking move waits: a window manager places a window that is
+    // shown again where it stood before, whatever it was asked meanwhile.
+    bool placed = false;
+    // The first placement sends the panel home; later ones (the panel hidden
+    // and shown again) carry out the move that waits, if any.
+    bool homeWhenPlaced = true;
+    // Hidden by the engine: nobody moves a hidden panel, and what the window
+    // manager reports of it then is no place on the screen.
+    bool withdrawn = false;
     wxTimer placeTimer;
     bool placeTimerBound = false;
     // How long the shown panel waits for the window manager to place it.
@@ -280,7 +290,7 @@ public:
     // asks the display server (tests put their own answer here).
     std::function<bool()> placedOnScreen;
     bool onScreen();
-    void sendHomeOnce();
+    void placedNow();
     void carryOutMove();  // a pending docking move, if any, now
     // The last docking move carried out, until the window manager has
     // answered it (it reports another place, or the panel is seen where it

@@ -18,8 +18,10 @@
 namespace {
 // The panel's outer width, its frame included: the panel's size is fixed.
 constexpr int kOuterWidth = 194;
-// How often a dragged panel looks whether it has been dropped (ms).
+// How often a dragged panel looks whether it has been dropped, and a shown
+// one whether the window manager has placed it (ms).
 constexpr int kDropLook = 50;
+constexpr int kPlacementLook = 50;
 }  // namespace
 
 int CorvelFrame::dockingX(int outerX) const { return outerX + kOuterWidth - 198; }
@@ -29,36 +31,51 @@ void CorvelFrame::moveToPanelPosition(int x, int y) { Move(outerOf(x, y)); }
 
 wxPoint CorvelFrame::outerOf(int x, int y) const { return wxPoint(x + 201 - kOuterWidth, y + 30); }
 
-// The window manager places a new window itself and reports where; the
-// panel then goes home. Its report may come before or after the panel counts
-// as shown, or not at all when nothing moved: a short wait after the first
-// idle moment of the shown panel settles it either way. The trip home is
+// The window manager places a window that is shown, the first time or again
+// after the engine hid it, and reports where. The first time the panel then
+// goes home; every time it carries out the docking move that waits, if any
+// (the engine asks for the panel's home before it hides and shows it, when
+// the canvas is maximised). Its report may come before or after the panel
+// counts as shown, or not at all when nothing moved: a short wait after the
+// first idle moment of the shown panel settles it either way. The move is
 // made at once: the placement can report itself more than once, and a later
-// report of it, read as a drop away from both zones, would cancel a trip
+// report of it, read as a drop away from both zones, would cancel a move
 // left for the next idle moment.
-void CorvelFrame::sendHomeOnce() {
+void CorvelFrame::placedNow() {
     if (placed) return;
     placed = true;
-    moveTo[0] = 4 * f_borderHeight;
-    moveTo[1] = 6 * f_borderHeight - 2;
-    raiseFlag(bMove);
+    if (homeWhenPlaced) {
+        homeWhenPlaced = false;
+        moveTo[0] = 4 * f_borderHeight;
+        moveTo[1] = 6 * f_borderHeight - 2;
+        raiseFlag(bMove);
+    }
     carryOutMove();
 }
 
 void CorvelFrame::OnMove(wxMoveEvent& event) {
     const wxPoint at = event.GetPosition();
+    if (withdrawn) return;
+    if (ownMove) {
+        // The report of the panel's own move, carrying the place asked for.
+        dockingMove(dockingX(at.x), dockingY(at.y));
+        return;
+    }
+    // A report of another place than where the panel stands on the screen is
+    // not where it stands: some window managers report the client area's
+    // place first, and the report of a placement can come after the panel
+    // has moved on from it. Taken for a drop, it would dock the panel there
+    // again. The report of where the panel stands follows it.
+    int x = 0, y = 0;
+    const bool onTheScreen = IsShown() && onScreen();
+    if (onTheScreen && plat::FramePosition(GetHandle(), x, y) && wxPoint(x, y) != at) return;
     if (!placed && IsShown()) {
         gGuiPositionX = dockingX(at.x);
         gGuiPositionY = dockingY(at.y);
         // A report that comes before the window manager has put the panel on
         // the screen is not its placement: the panel would be placed after
-        // going home. The wait after the first idle moment covers that case.
-        if (onScreen()) sendHomeOnce();
-        return;
-    }
-    if (ownMove) {
-        // The report of the panel's own move, carrying the place asked for.
-        dockingMove(dockingX(at.x), dockingY(at.y));
+        // moving. The wait after the first idle moment covers that case.
+        if (onTheScreen) placedNow();
         return;
     }
     // A report while the person holds a mouse button down is a step of a
@@ -139,30 +156,31 @@ void CorvelFrame::OnIdle(wxIdleEvent&) {
             Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
                 // Not on the screen yet (a slow window manager), or placed
                 // but its report not yet handled (the toolkit still counts
-                // the panel where it was before; the report sends it home
-                // from the place it reports): look again shortly, as nothing
-                // else may wake an idle panel. Without a window manager that
+                // the panel where it was before; the report moves it from
+                // the place it reports): look again shortly, as nothing else
+                // may wake an idle panel. Without a window manager that
                 // says so, the panel stops looking at the end of its wait and
                 // takes the toolkit's figures as they are.
                 int x = 0, y = 0;
                 const bool waiting = std::chrono::steady_clock::now() < placementDeadline;
                 if (waiting && (!onScreen() || (plat::FramePosition(GetHandle(), x, y) &&
                                                 wxPoint(x, y) != GetPosition()))) {
-                    placeTimer.StartOnce(300);
+                    placeTimer.StartOnce(kPlacementLook);
                     return;
                 }
-                sendHomeOnce();
+                placedNow();
                 idleWork();
             }, id);
             placeTimerBound = true;
         }
-        placeTimer.StartOnce(300);
+        placeTimer.StartOnce(kPlacementLook);
     }
     idleWork();
 }
 
 void CorvelFrame::carryOutMove() {
-    if (!bMove) return;
+    // A move waits while the panel is hidden or not yet placed.
+    if (!bMove || withdrawn || (!placed && IsShown())) return;
     // The move reports itself at once; clearing the flag afterwards drops
     // the request that report raises for the place the panel now holds.
     const wxPoint to = outerOf(moveTo[0], moveTo[1]);

@@ -131,8 +131,9 @@ void AllocateBeforeFirstShow(void* nativeWidget, int width, int height);
 // (the native widget of a top-level window; the toolkit counts a window as
 // shown as soon as it asks for it). True when the toolkit cannot tell.
 bool ShownOnScreen(void* nativeWidget);
-// Whether the window manager has taken a window over (placed and mapped it):
-// it then marks the window with its state (an X11 Display* and window).
+// Whether the window manager has taken a window over (placed and mapped it,
+// or minimised it): it then marks the window with its state (an X11 Display*
+// and window).
 bool TakenOverByWindowManager(void* display, WindowHandle w);
 // Where a toolkit top-level window's outer frame stands on the screen now, as
 // the display server has it (the toolkit's own figure follows the program's

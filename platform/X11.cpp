@@ -304,10 +304,17 @@ bool TakenOverByWindowManager(void* display, WindowHandle w) {
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
-    const bool found = XGetWindowProperty(d, w, state, 0, 2, False, state, &type, &format, &items, &after,
-                                          &data) == Success && type == state && items > 0;
+    long value = WithdrawnState;
+    if (XGetWindowProperty(d, w, state, 0, 2, False, state, &type, &format, &items, &after, &data) == Success &&
+        type == state && format == 32 && items > 0)
+        value = reinterpret_cast<long*>(data)[0];
     if (data) XFree(data);
-    return found;
+    // A window hidden again may keep the property until it is mapped anew:
+    // withdrawn, or (with a window manager that leaves it as it was) still
+    // normal while the window waits unmapped for its placement.
+    if (value == IconicState) return true;
+    XWindowAttributes attributes;
+    return value == NormalState && XGetWindowAttributes(d, w, &attributes) && attributes.map_state == IsViewable;
 }
 
 bool Maximised(WindowHandle w) {

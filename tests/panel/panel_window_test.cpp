@@ -339,6 +339,7 @@ TEST_F(Panel, ALateReportOfThePlacementDoesNotCancelTheTripHome) {
     panel->Move(away);
     ASSERT_TRUE(yieldUntil(standsAt(away)));
     panel->placed = false;
+    panel->homeWhenPlaced = true;
     for (int i = 0; i < 2; ++i) {
         wxMoveEvent report(away);
         panel->OnMove(report);
@@ -350,7 +351,7 @@ TEST_F(Panel, ALateReportOfThePlacementDoesNotCancelTheTripHome) {
 // Without a window manager, or with one that never marks its windows as
 // placed, the panel stops waiting for its placement at the end of its wait:
 // it goes home and from then on docks from the positions the toolkit
-// reports, instead of looking again every 300 ms for as long as it runs.
+// reports, instead of looking again for as long as it runs.
 TEST_F(Panel, WithoutAPlacementFromTheWindowManagerThePanelDocksAfterItsWait) {
     gBasePositionX = 900;
     gBasePositionY = 600;
@@ -398,6 +399,87 @@ TEST_F(LatePlacement, ThePanelWaitsForItsPlacementAndGoesHomeFromIt) {
     EXPECT_FALSE(wentHomeUnplaced) << "the panel went home before the window manager had placed it";
     ASSERT_TRUE(panel->placed) << "the panel is still waiting for its placement";
     EXPECT_EQ((std::vector<int>{x, y}), (std::vector<int>{7, 28})) << "the panel did not go home from its placement";
+}
+
+// Hidden by the engine and shown again (the canvas maximised, restored or
+// brought up from another program), the panel is placed anew by the window
+// manager, whatever the panel asked for while it was hidden: where it stood
+// before (openbox) or a second late at a place of the window manager's own
+// (the tests' late-placing one, whose place is given). A move the engine
+// asked for before it hid the panel (home, for a maximised canvas) waits for
+// that placement and is then carried out, whatever the window manager
+// reported meanwhile; without one the panel stays where it was placed.
+void expectAMoveAskedBeforeAHideToBeCarriedOutOncePlaced(CorvelFrame* panel, const wxPoint* placedByWm) {
+    // The canvas, and the panel's place beside it, all of the panel on the
+    // screen: a report of the panel's place there, taken for a drop, would
+    // dock it there again.
+    gBasePositionX = 600;
+    gBasePositionY = 200;
+    const wxPoint home(7, 28), beside(600 - 194, 200 - 1);
+    auto placedAt = [&](wxPoint want) {
+        int x = 0, y = 0;
+        return panel->placed && plat::ShownOnScreen(panel->GetHandle()) &&
+               plat::FramePosition(panel->GetHandle(), x, y) && wxPoint(x, y) == want;
+    };
+    auto yieldFor = [](std::chrono::milliseconds span, auto done) {
+        const auto end = std::chrono::steady_clock::now() + span;
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(10);
+        }
+        return done();
+    };
+    panel->Show();
+    ASSERT_TRUE(yieldFor(std::chrono::seconds(10), [&] { return placedAt(home); })) << "the panel never went home";
+    panel->Move(beside);
+    ASSERT_TRUE(yieldFor(std::chrono::seconds(10), [&] { return placedAt(beside); }));
+
+    const wxPoint stays = placedByWm ? *placedByWm : beside;
+    struct Case {
+        const char* what;
+        bool moveAsked;
+        wxPoint at;
+    } cases[] = {
+        {"nothing asked for", false, stays},
+        {"home asked for", true, home},
+        {"nothing asked for, from home", false, placedByWm ? stays : home},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        moveTo[0] = 0;
+        moveTo[1] = -2;
+        bMove = c.moveAsked;
+        panel->ShowPanel(false);
+        // What the window manager reports of the hidden panel moves nothing.
+        wxMoveEvent report(wxPoint(500, 500));
+        panel->OnMove(report);
+        panel->idleWork();
+        EXPECT_EQ(bMove.load(), c.moveAsked);
+        panel->ShowPanel(true);
+        EXPECT_TRUE(yieldFor(std::chrono::seconds(10), [&] { return placedAt(c.at); }))
+            << "the panel is not at " << c.at.x << "," << c.at.y;
+        EXPECT_FALSE(yieldFor(std::chrono::milliseconds(500), [&] { return !placedAt(c.at); }))
+            << "the panel moved on from " << c.at.x << "," << c.at.y;
+        EXPECT_FALSE(bMove.load());
+    }
+    // A late report of the panel's place beside the canvas, which it has
+    // left, is no drop there.
+    const wxPoint at = cases[2].at;
+    wxMoveEvent late(beside);
+    panel->OnMove(late);
+    panel->idleWork();
+    EXPECT_FALSE(bMove.load());
+    EXPECT_FALSE(yieldFor(std::chrono::milliseconds(500), [&] { return !placedAt(at); }))
+        << "the panel moved on from " << at.x << "," << at.y << " after a late report";
+}
+
+TEST_F(Panel, AMoveAskedForBeforeThePanelIsHiddenIsCarriedOutOnceItIsPlacedAgain) {
+    expectAMoveAskedBeforeAHideToBeCarriedOutOncePlaced(panel, nullptr);
+}
+
+TEST_F(LatePlacement, AMoveAskedForBeforeThePanelIsHiddenIsCarriedOutOnceItIsPlacedAgain) {
+    const wxPoint placedByWm(300, 300);
+    expectAMoveAskedBeforeAHideToBeCarriedOutOncePlaced(panel, &placedByWm);
 }
 
 // A docking move carried out as asked raises no report; a later drop that
