@@ -18,6 +18,9 @@
 #   the canvas jumps back into it, and so does the panel dropped a few pixels
 #   from home or from its place beside the canvas; dropped 50 pixels away,
 #   each stays where it was dropped.
+# - Each maximise also brings the panel home, in front with the focus,
+#   wherever the person had put it: beside the canvas moved away from its
+#   place, or away from both.
 source "$(dirname "$0")/lib.sh"
 
 # A desktop of the screen size given, with the painter started afresh on it.
@@ -53,13 +56,15 @@ docked_on_screen() {
 }
 report() {
     echo "canvas $(outer_edges "$C"), panel $(outer_edges "$P") (left top right bottom, screen ${SW}x$SH;" \
-        "the panel's frame at $(frame_geometry "$P" | cut -d' ' -f1,2), its home 7 28)"
+        "the panel's frame at $(frame_geometry "$P" | cut -d' ' -f1,2), its home 7 28; on top" \
+        "'$(window_title "$(stacking_top)")', active '$(window_title "$(active_window)")')"
 }
 
 # The person maximises the canvas with a double click on its title bar: it
 # docks at its place right of the panel's frame, taller than it was (it keeps
 # the height of the maximised canvas, as far as its frame leaves room), on
-# the screen and no longer maximised, and stays there.
+# the screen and no longer maximised, and stays there; the panel stands at
+# its home, in front with the focus.
 maximise_docks() {
     local x y w h t
     read -r x y w h < <(frame_geometry "$C")
@@ -74,29 +79,37 @@ maximise_docks() {
 }
 at_docked_place() {
     [ "$(frame_geometry "$C" | cut -d' ' -f1,2)" = "201 28" ] && docked_on_screen &&
-        ! xprop -id "$C" _NET_WM_STATE | grep -q MAXIMIZED
+        ! xprop -id "$C" _NET_WM_STATE | grep -q MAXIMIZED && in_front '^Corvel Painter$'
 }
 
-# drag ID DX DY: the person drags a window by its title bar, DX, DY pixels
-# from where it stands, and lets go once the window manager has it there.
+# drag ID DX DY [NEAR]: the person drags a window by its title bar, DX, DY
+# pixels from where it stands, and lets go once the window manager has it
+# there, or within NEAR pixels of there (a window manager that lines a
+# dragged window up with the edges of the others holds it a few pixels off).
 # Each drag takes the title bar at another point: two presses at one point in
-# quick succession are a double click, which maximises the window.
+# quick succession are a double click, which maximises the window (and none
+# reaches the buttons at the right end of the panel's title bar).
 DRAGS=0
 drag() {
-    local id=$1 dx=$2 dy=$3 x y w _h t px py i
+    local id=$1 dx=$2 dy=$3 near=${4:-0} x y w _h t px py i
     read -r x y w _h < <(frame_geometry "$id")
     read -r _ _ t _ < <(frame_extents "$id")
     DRAGS=$((DRAGS + 1))
-    px=$((x + w / 4 + 12 * DRAGS)) py=$((y + t / 2))
+    px=$((x + w / 4 + 12 * (DRAGS % 6))) py=$((y + t / 2))
     pointer_to "$px" "$py"
     xdotool mousedown 1
     for i in 1 2 3 4 5; do
         xdotool mousemove $((px + dx * i / 5)) $((py + dy * i / 5))
         sleep 0.05   # the hand's pace
     done
-    wait_position "$id" "$((x + dx)) $((y + dy))" ||
+    wait_until 15 near_position "$id" $((x + dx)) $((y + dy)) "$near" ||
         { xdotool mouseup 1; fail "the window $id dragged to $((x + dx)),$((y + dy)) is at $X,$Y"; }
     xdotool mouseup 1
+}
+near_position() {
+    local _w _h
+    read -r X Y _w _h < <(frame_geometry "$1")
+    [ $((X - $2)) -le "$4" ] && [ $(($2 - X)) -le "$4" ] && [ $((Y - $3)) -le "$4" ] && [ $(($3 - Y)) -le "$4" ]
 }
 # dropped_back WHAT ID DX DY PLACE: dragged and dropped near its place, the
 # window jumps back to it.
@@ -138,4 +151,24 @@ dropped_back "the panel" "$P" 10 10 "7 28"
 dropped_away "the panel" "$P" 50 50
 # (The canvas now stands at 251,33: the panel's place beside it is 57,32.)
 dropped_back "the panel" "$P" 0 -40 "57 32"
+
+# Both moved away from their places, then the canvas maximised: the panel
+# goes home, dropped beside the moved canvas (it snaps into its place there)
+# or left away from both.
+for panel_at in beside away; do
+    wmctrl -i -r "$C" -e 0,-1,-1,960,682
+    start_width() { [ "$(frame_geometry "$C" | cut -d' ' -f3,4)" = "960 682" ]; }
+    wait_until "$WAIT_SECS" start_width || fail "the canvas at $(frame_geometry "$C") (x y width height), not at its start size"
+    drag "$C" 300 150
+    read -r cx cy _ _ < <(frame_geometry "$C")
+    read -r px py _ _ < <(frame_geometry "$P")
+    if [ "$panel_at" = beside ]; then
+        drag "$P" $((cx - 194 + 6 - px)) $((cy + 4 - py)) 8
+        wait_position "$P" "$((cx - 194)) $((cy - 1))" || fail "the panel dropped beside the canvas at $cx,$cy is at $X,$Y"
+    else
+        drag "$P" 400 300
+    fi
+    maximise_docks
+    summary+="; with the panel $panel_at the moved canvas, after the maximise, $(report)"
+done
 echo "docking ($CORVEL_WM): $summary; dropped near their places the canvas and the panel jumped back (the panel home and beside the canvas), dropped away they stayed"
