@@ -269,6 +269,10 @@ mkdir -p "$OUT/gone"
 stroke 120
 xdotool key ctrl+shift+s
 answer_selector "Ctrl+Shift+S before the folder goes" "$OUT/gone/lost.png"
+# The selector asked for from the canvas leaves the focus with the canvas.
+await "the canvas to have the focus after the save selector asked for from it" is_active "$C"
+holds 1 is_active "$C" ||
+    fail "the canvas lost the focus after the save selector asked for from it closed (active: '$(window_title "$(active_window)")')"
 wait_file "$OUT/gone/lost.png" || fail "the save into the folder wrote nothing"
 rm -rf "$OUT/gone"
 for before in panel canvas; do
