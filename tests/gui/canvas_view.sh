@@ -26,16 +26,20 @@ expect() {
 # 800x600 centred in the canvas: left edge at (W/2 - 400), top at (H/2 - 300).
 L=$((CW / 2 - 400)); T=$((CH / 2 - 300)); R=$((L + 800)); B=$((T + 600))
 pointer_to $((CX + CW / 2)) $((CY + CH / 2))
-# A screenshot with the brush cursor drawn bright around the mouse (it comes
-# in over a few frames as the brush gathers there).
+# A screenshot with the brush cursor drawn bright around the mouse, white
+# dashes over the black artwork, and none far from it (it comes in over a few
+# frames as the brush gathers there, trailing across the artwork on a slow
+# machine).
 SHOT="$WORK/centred.png"
-near=0
+near=0 far=0
 cursor_shot() {
     import -window root "$SHOT" 2>/dev/null || return 1
     near=$(convert "$SHOT" -crop "81x81+$((CX + CW / 2 - 40))+$((CY + CH / 2 - 40))" -threshold 50% -format '%[fx:int(mean*w*h+0.5)]' info:)
-    [ "$near" -gt 0 ]
+    far=$(convert "$SHOT" -crop "100x100+$((CX + L + 20))+$((CY + T + 20))" -threshold 50% -format '%[fx:int(mean*w*h+0.5)]' info:)
+    [ "$near" -gt 0 ] && [ "$far" = 0 ]
 }
-wait_until "$WAIT_SECS" cursor_shot || fail "no brush cursor near the mouse"
+wait_until "$WAIT_SECS" cursor_shot ||
+    fail "no brush cursor gathered at the mouse: $near light pixels near it, $far far from it"
 BG="114,110,106"; BORDER="185,185,185"; BLACK="0,0,0"
 expect "$SHOT" $((L - 1)) 200 "$BORDER" "left border"
 expect "$SHOT" $R 200 "$BORDER" "right border"
@@ -45,11 +49,6 @@ expect "$SHOT" $L 200 "$BLACK" "artwork's left column"
 expect "$SHOT" $((R - 1)) 200 "$BLACK" "artwork's right column"
 expect "$SHOT" $((L - 2)) 200 "$BG" "canvas left of the border"
 expect "$SHOT" $((R + 1)) 200 "$BG" "canvas right of the border"
-
-# The brush cursor: white dashes over the black artwork around the mouse, none
-# far from it.
-far=$(convert "$SHOT" -crop "100x100+$((CX + L + 20))+$((CY + T + 20))" -threshold 50% -format '%[fx:int(mean*w*h+0.5)]' info:)
-[ "$far" = 0 ] || fail "$far light pixels far from the brush"
 
 # Space held: a drag of (100, 50) moves the picture by as much.
 # (The X server hands the key and the mouse to the canvas in order; the short
