@@ -2,6 +2,7 @@
 #include "PanelTestSupport.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include <wx/menu.h>
@@ -313,19 +314,23 @@ TEST_F(Panel, ThePanelStaysWhereTheWindowManagerPutsItInsteadOfAskingAgain) {
     EXPECT_TRUE(bMove.load());
 }
 
+// Lets the toolkit run (the window manager's answers come in as events)
+// until a condition holds or the time is up; whether it holds.
+bool yieldFor(std::chrono::milliseconds span, const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    return done();
+}
+
 // The window manager's placement can report itself more than once. The
 // first report that finds the panel on the screen sends it home at once; a
 // later report of that same placement, which reads as a drop away from both
 // zones, does not cancel the trip.
 TEST_F(Panel, ALateReportOfThePlacementDoesNotCancelTheTripHome) {
-    auto yieldUntil = [](auto done) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(10);
-        }
-        return done();
-    };
+    auto yieldUntil = [](const std::function<bool()>& done) { return yieldFor(std::chrono::seconds(10), done); };
     auto standsAt = [&](wxPoint want) {
         return [this, want] {
             int x = 0, y = 0;
@@ -420,14 +425,6 @@ void expectAMoveAskedBeforeAHideToBeCarriedOutOncePlaced(CorvelFrame* panel, con
         int x = 0, y = 0;
         return panel->placed && plat::ShownOnScreen(panel->GetHandle()) &&
                plat::FramePosition(panel->GetHandle(), x, y) && wxPoint(x, y) == want;
-    };
-    auto yieldFor = [](std::chrono::milliseconds span, auto done) {
-        const auto end = std::chrono::steady_clock::now() + span;
-        while (!done() && std::chrono::steady_clock::now() < end) {
-            wxTheApp->Yield(true);
-            wxMilliSleep(10);
-        }
-        return done();
     };
     panel->Show();
     ASSERT_TRUE(yieldFor(std::chrono::seconds(10), [&] { return placedAt(home); })) << "the panel never went home";
