@@ -144,6 +144,7 @@ done
 # the screen's edge, which the window managers hold a dragged window at.
 wmctrl -i -r "$C" -e 0,-1,-1,960,682
 start_size() { [ "$(frame_geometry "$C")" = "201 28 960 682" ]; }
+start_width() { [ "$(frame_geometry "$C" | cut -d' ' -f3,4)" = "960 682" ]; }
 wait_until "$WAIT_SECS" start_size || fail "the canvas at $(frame_geometry "$C") (x y width height), not at its start size"
 dropped_back "the canvas" "$C" 15 5 "201 28"
 dropped_away "the canvas" "$C" 50 5
@@ -157,7 +158,6 @@ dropped_back "the panel" "$P" 0 -40 "57 32"
 # or left away from both.
 for panel_at in beside away; do
     wmctrl -i -r "$C" -e 0,-1,-1,960,682
-    start_width() { [ "$(frame_geometry "$C" | cut -d' ' -f3,4)" = "960 682" ]; }
     wait_until "$WAIT_SECS" start_width || fail "the canvas at $(frame_geometry "$C") (x y width height), not at its start size"
     drag "$C" 300 150
     read -r cx cy _ _ < <(frame_geometry "$C")
