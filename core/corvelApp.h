@@ -184,6 +184,10 @@ public:
     // done.
     bool endAfterFirstFrame = false;
     bool panelShown = false;
+    // The canvas was docked after a maximise and has not yet been seen
+    // narrower than a maximised canvas: the window manager is still taking
+    // it out of its maximised state.
+    bool dockingUnderWay = false;
     int allocError = 0;
 
     // ---- undo and artwork ----

@@ -221,14 +221,23 @@ void corvelApp::panStep() {
 void corvelApp::windowResized(int, int) {
     const int W = ofGetWidth(), H = ofGetHeight(), SW = ofGetScreenWidth();
     const int bw = f_borderWidth, bh = f_borderHeight;
+    // The panel comes up in answer to what the window manager did to the
+    // canvas for the person.
     auto raisePanel = [this] {
         if (!baseApp) return;
+        plat::CanvasWindowAction windowAction;
         baseApp->Show(false);
         baseApp->Show(true);
         baseApp->OnTop();
     };
 
-    if (W > 0 && W >= SW - 190) {
+    const bool asWideAsTheScreen = W > 0 && W >= SW - 190;
+    if (asWideAsTheScreen && dockingUnderWay) {
+        // A step of the window manager taking the docked canvas out of its
+        // maximised state, not a maximise: some take the height back first,
+        // and the canvas, still as wide as the screen, would dock again at
+        // the height it had before it was maximised.
+    } else if (asWideAsTheScreen) {
         // Maximised, or as wide as the screen: dock beside the panel and
         // leave it room; the panel goes home. The canvas keeps its height.
         // Its frame stays on the screen, whatever the width of the window
@@ -248,11 +257,13 @@ void corvelApp::windowResized(int, int) {
         raiseFlag(bMove);
         raisePanel();
         panelShown = true;
+        dockingUnderWay = true;
     } else if (!panelShown && W > 0 && H > 0) {
         // Restored after being minimised.
         raisePanel();
         panelShown = true;
     }
+    if (W > 0 && !asWideAsTheScreen) dockingUnderWay = false;
     if (W <= 0 && H <= 0) {
         // Minimised: the panel goes with it.
         if (baseApp) baseApp->Show(false);

@@ -102,6 +102,7 @@ void ofAppGlutWindow::frame(ofBaseApp* a) {
     if (plat::exitRequested()) return;
 
     glutMainLoopEvent();  // input and reshape callbacks
+    minimisedNow(unmapped, plat::MinimisedByWindowManager(xwindow));
     plat::PublishCanvasUserTime(xwindow);
     lookUpPosition();
     a->update();
@@ -357,14 +358,19 @@ void ofAppGlutWindow::special_key_up_cb(int key, int, int) {
     if (ofBaseApp* a = app()) a->keyReleased(key + 256);
 }
 
+void ofAppGlutWindow::minimisedNow(bool isUnmapped, bool isMarked) {
+    unmapped = isUnmapped;
+    markedMinimised = isMarked;
+    const bool minimised = unmapped || markedMinimised;
+    if (minimised == iconified) return;
+    iconified = minimised;
+    if (ofBaseApp* a = app()) a->windowResized(getWidth(), getHeight());
+}
+
 void ofAppGlutWindow::window_status_cb(int state) {
     ofAppGlutWindow* win = gGlutWindow;
     if (!win) return;
-    const bool hidden = state == GLUT_HIDDEN;
-    if (hidden != win->iconified) {
-        win->iconified = hidden;
-        if (ofBaseApp* a = app()) a->windowResized(win->getWidth(), win->getHeight());
-    }
+    win->minimisedNow(state == GLUT_HIDDEN, win->markedMinimised);
     if (win->visibilityFn)
         win->visibilityFn(state == GLUT_HIDDEN || state == GLUT_FULLY_COVERED ? GLUT_NOT_VISIBLE : GLUT_VISIBLE);
 }

@@ -59,9 +59,11 @@ public:
     static void special_key_cb(int key, int x, int y);
     static void special_key_up_cb(int key, int x, int y);
     static void resize_cb(int w, int h);
-    // Minimising and restoring: the window manager unmaps an iconified window;
-    // the application then sees a canvas of no size, told through its resize
-    // operation, as on systems that resize a minimised window to nothing.
+    // Minimising and restoring: most window managers unmap an iconified
+    // window; a compositing one keeps it mapped and only marks it minimised.
+    // Either way the application then sees a canvas of no size, told through
+    // its resize operation, as on systems that resize a minimised window to
+    // nothing.
     static void window_status_cb(int state);
 
 protected:
@@ -75,7 +77,13 @@ protected:
     float measuredFrameRate = 0;
     int frameNum = 0;
     bool fullscreen = false;
+    // Minimised: unmapped (the GLUT library's window status), or marked so by
+    // the window manager (looked at once a frame); the canvas counts as
+    // minimised while either holds.
     bool iconified = false;
+    bool unmapped = false;
+    bool markedMinimised = false;
+    void minimisedNow(bool isUnmapped, bool isMarked);
     // The size the last reshape reported. The window manager may change the
     // window again before the program looks (a maximised window taken out of
     // that state, for example); a size asked of the server then would hide

@@ -697,8 +697,13 @@ void CorvelFrame::ShowPanel(bool show) {
     // stealing otherwise leaves the focus with the canvas, whose key came
     // later than anything the panel saw.
     const bool quiet = show && plat::panelBesideCanvas();
+    // Shown after the window manager maximised or restored the canvas, the
+    // panel answers that action, which came after the canvas's last key.
     const unsigned long fromCanvas =
-        show && !quiet && plat::askedFromCanvas(false) ? plat::CarryCanvasUserTime(GetHandle()) : 0;
+        !show || quiet ? 0
+        : plat::canvasWindowAction() ? plat::CarryServerTime(GetHandle())
+        : plat::askedFromCanvas(false) ? plat::CarryCanvasUserTime(GetHandle())
+                                       : 0;
     plat::SetFocusOnShow(GetHandle(), !quiet);
     // Hidden, the panel is placed anew by the window manager when it is
     // shown again; until then a docking move waits (Docking.cpp).
@@ -729,6 +734,14 @@ void CorvelFrame::ShowPanel(bool show) {
     // quiet show the engine gives the canvas the focus back, which must come
     // after the panel is up.
     plat::SyncToolkitDisplay();
+    // A window manager that gives the focus to every window it maps does so
+    // as it places the panel, which may be after the canvas took the focus
+    // back: a quiet show returns once the panel is placed, or after a while
+    // without a window manager that says so.
+    if (quiet) {
+        const auto deadline = std::chrono::steady_clock::now() + quietShowWait;
+        while (!onScreen() && std::chrono::steady_clock::now() < deadline) plat::Sleep(5);
+    }
 }
 
 void CorvelFrame::SliderSize(int n) {

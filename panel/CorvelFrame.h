@@ -285,6 +285,9 @@ public:
     // placed) it goes home and docks from the positions the toolkit reports.
     std::chrono::milliseconds placementWait{5000};
     std::chrono::steady_clock::time_point placementDeadline{};
+    // How long a show beside the canvas waits for the window manager to
+    // place the panel before the canvas takes the focus back.
+    std::chrono::milliseconds quietShowWait{1000};
     bool placementWaitStarted = false;
     // Whether the window manager has put the shown panel on the screen; empty
     // asks the display server (tests put their own answer here).

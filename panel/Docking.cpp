@@ -44,6 +44,8 @@ wxPoint CorvelFrame::outerOf(int x, int y) const { return wxPoint(x + 201 - kOut
 void CorvelFrame::placedNow() {
     if (placed) return;
     placed = true;
+    // No taskbar button, whatever the window manager made of the hide.
+    plat::KeepOffTaskbar(GetHandle());
     if (homeWhenPlaced) {
         homeWhenPlaced = false;
         moveTo[0] = 4 * f_borderHeight;

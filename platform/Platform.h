@@ -139,6 +139,15 @@ bool TakenOverByWindowManager(void* display, WindowHandle w);
 // the display server has it (the toolkit's own figure follows the program's
 // requests). False when it cannot be told.
 bool FramePosition(void* nativeWidget, int& x, int& y);
+// Main thread: a toolkit top-level window (its native widget) kept off the
+// taskbar keeps the window manager's mark for it once the window manager has
+// placed it again after a hide: a window manager drops a window's marks as it
+// handles the hide, and may handle it only after the window was shown again,
+// when the toolkit has already marked it anew. The mark is asked for again
+// when it is missing.
+void KeepOffTaskbar(void* nativeWidget);
+// On a given X display connection: the same for a managed window.
+void KeepOffTaskbarOn(void* display, WindowHandle w);
 // Tells the window manager again that a dialog belongs to its parent window
 // (native widgets of both). A parent hidden and shown again is a new window to
 // the window manager, which may have let go of the dialogs it kept above it.
@@ -189,6 +198,20 @@ public:
     PanelBesideCanvas& operator=(const PanelBesideCanvas&) = delete;
 };
 bool panelBesideCanvas();
+// While one of these lives (the engine holds it as it brings the panel up
+// after the window manager maximised or restored the canvas), the panel shown
+// again answers an action the person took through the window manager (a
+// double click on the canvas's title bar, a taskbar button), later than any
+// key the canvas saw: it is presented at the display server's time of its
+// show, which a window manager that prevents focus stealing honours.
+class CanvasWindowAction {
+public:
+    CanvasWindowAction();
+    ~CanvasWindowAction();
+    CanvasWindowAction(const CanvasWindowAction&) = delete;
+    CanvasWindowAction& operator=(const CanvasWindowAction&) = delete;
+};
+bool canvasWindowAction();
 // Whether a toolkit top-level window (its native widget) asks for the focus
 // when it is next shown, and a raise to the top of the stacking order that
 // asks for no focus (main thread). A window manager without the restack
@@ -215,6 +238,9 @@ bool CanvasRectOnToolkitDisplay(int& x, int& y, int& width, int& height);
 // window manager takes for the time the window was asked for; returns it (0
 // when there is none: the window keeps the toolkit's own).
 unsigned long CarryCanvasUserTime(void* nativeWidget);
+// Main thread: the same with the display server's time now (a round trip);
+// 0 when it cannot be told.
+unsigned long CarryServerTime(void* nativeWidget);
 // Main thread: brings a shown toolkit top-level window to the front with the
 // focus, as asked for by the person's action at that server time.
 void PresentAt(void* nativeWidget, unsigned long time);
@@ -332,6 +358,10 @@ void ResizeWindow(WindowHandle w, int width, int height);
 void LeaveMaximised(WindowHandle w);
 // Whether the window manager holds the window maximised (either way).
 bool Maximised(WindowHandle w);
+// Whether the window manager holds the window minimised: its WM_STATE is
+// Iconic or its _NET_WM_STATE names HIDDEN. A compositing window manager
+// keeps a minimised window mapped, so its being unmapped does not tell.
+bool MinimisedByWindowManager(WindowHandle w);
 // Sends what the engine's connection has buffered to the X server now (a
 // cursor change before long work, which would otherwise wait for the next
 // frame). Nothing without a connection.

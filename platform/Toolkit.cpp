@@ -310,6 +310,13 @@ PanelBesideCanvas::PanelBesideCanvas() { ++gPanelBesideCanvas; }
 PanelBesideCanvas::~PanelBesideCanvas() { --gPanelBesideCanvas; }
 bool panelBesideCanvas() { return gPanelBesideCanvas > 0; }
 
+namespace {
+std::atomic<int> gCanvasWindowActions{0};
+}
+CanvasWindowAction::CanvasWindowAction() { ++gCanvasWindowActions; }
+CanvasWindowAction::~CanvasWindowAction() { --gCanvasWindowActions; }
+bool canvasWindowAction() { return gCanvasWindowActions > 0; }
+
 void SetFocusOnShow(void* nativeWidget, bool focus) {
     using FocusOnMapFn = void (*)(void*, int);
     auto focusOnMap = (FocusOnMapFn)dlsym(RTLD_DEFAULT, "gtk_window_set_focus_on_map");
@@ -384,6 +391,19 @@ unsigned long CarryCanvasUserTime(void* nativeWidget) {
     return t;
 }
 
+unsigned long CarryServerTime(void* nativeWidget) {
+    using ServerTimeFn = std::uint32_t (*)(void*);
+    using TimeFn = void (*)(void*, std::uint32_t);
+    auto serverTime = (ServerTimeFn)dlsym(RTLD_DEFAULT, "gdk_x11_get_server_time");
+    auto userTime = (TimeFn)dlsym(RTLD_DEFAULT, "gdk_x11_window_set_user_time");
+    if (!serverTime || !userTime || !toolkitXDisplay()) return 0;
+    void* gdkWindow = realizedWindow(nativeWidget);
+    if (!gdkWindow) return 0;
+    const std::uint32_t t = serverTime(gdkWindow);
+    if (t) userTime(gdkWindow, t);
+    return t;
+}
+
 void PresentAt(void* nativeWidget, unsigned long time) {
     using PresentFn = void (*)(void*, std::uint32_t);
     auto present = (PresentFn)dlsym(RTLD_DEFAULT, "gtk_window_present_with_time");
@@ -441,6 +461,13 @@ CanvasTie::~CanvasTie() {
     if (auto disconnect = (DisconnectFn)dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"))
         if (mapHandler) disconnect(widget, mapHandler);
     delete static_cast<std::pair<void*, unsigned long>*>(owner);
+}
+
+void KeepOffTaskbar(void* nativeWidget) {
+    using HintFn = int (*)(void*);
+    auto skipsTaskbar = (HintFn)dlsym(RTLD_DEFAULT, "gtk_window_get_skip_taskbar_hint");
+    if (!skipsTaskbar || !nativeWidget || !skipsTaskbar(nativeWidget)) return;
+    KeepOffTaskbarOn(toolkitXDisplay(), ToolkitWindowHandle(nativeWidget));
 }
 
 void RelinkDialog(void* dialogWidget, void* parentWidget) {

@@ -324,6 +324,22 @@ bool Maximised(WindowHandle w) {
     return maximisedState(c, property(c, (xcb_window_t)w, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM));
 }
 
+bool MinimisedByWindowManager(WindowHandle w) {
+    Display* d = gDisplay.load();
+    if (!d || !w) return false;
+    xcb_connection_t* c = XGetXCBConnection(d);
+    const xcb_window_t win = (xcb_window_t)w;
+    const xcb_atom_t wmState = atom(c, "WM_STATE");
+    // Both in one round trip.
+    const xcb_get_property_cookie_t iccc = askProperty(c, win, wmState, wmState);
+    const xcb_get_property_cookie_t ewmh = askProperty(c, win, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM);
+    const std::string state = propertyValue(c, iccc);
+    const std::string marks = propertyValue(c, ewmh);
+    uint32_t value = 0;
+    if (state.size() >= 4) std::memcpy(&value, state.data(), 4);
+    return value == IconicState || namesAtom(marks, atom(c, "_NET_WM_STATE_HIDDEN"));
+}
+
 void LeaveMaximised(WindowHandle w) {
     Display* d = gDisplay.load();
     if (!d || !w || !Maximised(w)) return;
@@ -388,6 +404,25 @@ bool RestackOnTopOn(void* display, WindowHandle w) {
     XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
     XFlush(d);
     return true;
+}
+
+void KeepOffTaskbarOn(void* display, WindowHandle w) {
+    Display* d = static_cast<Display*>(display);
+    if (!d || !w) return;
+    xcb_connection_t* c = XGetXCBConnection(d);
+    const xcb_atom_t skip = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
+    if (namesAtom(property(c, (xcb_window_t)w, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM), skip)) return;
+    // A managed window's state is changed through the window manager.
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = 1;  // add
+    ev.xclient.data.l[1] = (long)skip;
+    ev.xclient.data.l[3] = 1;  // from the application
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(d);
 }
 
 void JoinToolkitApplication(WindowHandle canvas) {

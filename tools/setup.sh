@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 PACKAGES="g++ cmake ninja-build pkg-config libwxgtk3.2-dev libglut-dev libgl-dev libglu1-mesa-dev
 libx11-dev libx11-xcb-dev libxcb1-dev libfreeimage-dev libseccomp-dev libgl1-mesa-dri libgtest-dev libgmock-dev
-libbenchmark-dev xvfb xauth openbox metacity xfwm4 dbus-daemon xdotool wmctrl x11-utils imagemagick pngcheck xdg-utils clang
+libbenchmark-dev xvfb xauth openbox metacity xfwm4 mutter fluxbox dbus-daemon xdotool wmctrl x11-utils imagemagick pngcheck xdg-utils clang
 poppler-utils groff fonts-urw-base35 ccache"
 
 missing=""

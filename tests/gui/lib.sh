@@ -12,10 +12,12 @@ WM_PID=""
 APP_PID=""
 FAILED=""
 
-# The window manager of the desktop: openbox, metacity or xfwm4. openbox
-# gives the focus to any window related to the focused one; the other two
-# judge a new window by its owner, its group and its user time, as most
-# desktops do.
+# The window manager of the desktop: openbox, metacity, xfwm4, mutter or
+# fluxbox. openbox gives the focus to any window related to the focused one;
+# metacity, xfwm4 and mutter (GNOME's) judge a new window by its owner, its
+# group and its user time, as most desktops do, and mutter, a compositing
+# window manager, keeps a minimised window mapped; fluxbox gives the focus to
+# every window it maps.
 CORVEL_WM=${CORVEL_WM:-openbox}
 
 # However long a condition is waited for at most, in seconds of the clock
@@ -138,6 +140,15 @@ start_desktop() {
             # These two want a session bus, and take over from whatever
             # manages the screen only when asked to.
             metacity | xfwm4) setsid dbus-run-session -- "$CORVEL_WM" --replace > "$WORK/wm.log" 2>&1 & ;;
+            mutter) setsid dbus-run-session -- mutter --x11 --replace > "$WORK/wm.log" 2>&1 & ;;
+            # With a home of its own, where it keeps its settings: told to
+            # leave the screen's background alone (its wallpaper setter,
+            # without the tools it wants, opens a window saying so).
+            fluxbox)
+                mkdir -p "$WORK/wm-home/.fluxbox"
+                echo "background: none" > "$WORK/wm-home/.fluxbox/overlay"
+                HOME="$WORK/wm-home" setsid fluxbox > "$WORK/wm.log" 2>&1 &
+                ;;
             *) fail "no such window manager for the tests: '$CORVEL_WM'" ;;
         esac
         WM_PID=$!

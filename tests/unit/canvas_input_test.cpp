@@ -414,6 +414,7 @@ TEST_F(CanvasInputTest, AMaximisedCanvasDocksBesideThePanelAndNarrows) {
         window.requests.clear();
         panel.calls.clear();
         app->panelShown = true;
+        app->dockingUnderWay = false;  // a canvas of its own for each case
         app->windowResized(c.width, 682);
         EXPECT_EQ(window.requests, c.requests);
         EXPECT_EQ(bool(bMove), c.docks) << "the panel is asked to go home";
@@ -459,10 +460,39 @@ TEST_F(CanvasInputTest, TheDockedCanvasFrameStaysOnTheScreen) {
         window.height = c.height;
         window.requests.clear();
         app->panelShown = true;
+        app->dockingUnderWay = false;  // a canvas of its own for each case
         app->windowResized(window.width, c.height);
         ASSERT_EQ(window.requests.size(), 2u);
         EXPECT_EQ(window.requests[0], c.shape);
     }
+}
+
+// A window manager may take the docked canvas out of its maximised state in
+// steps, the height first: the canvas, as wide as the screen for a moment at
+// its old height, is not maximised again, and keeps the maximised height it
+// was docked at. Once it has been narrower, a maximise docks it again.
+TEST_F(CanvasInputTest, TheStepsOutOfTheMaximisedStateDoNotDockTheCanvasAgain) {
+    window.screenWidth = 1600;
+    window.screenHeight = 1000;
+    app->panelShown = true;
+    auto reshape = [&](int w, int h) {
+        window.width = w;
+        window.height = h;
+        window.requests.clear();
+        panel.calls.clear();
+        app->windowResized(w, h);
+    };
+    reshape(1598, 958);  // maximised
+    EXPECT_EQ(window.requests, (Calls{"shape 1395x958", "move 201,28"}));
+    reshape(1598, 682);  // the height back first
+    EXPECT_TRUE(window.requests.empty());
+    EXPECT_TRUE(panel.calls.empty());
+    reshape(960, 682);   // then the width
+    reshape(1395, 958);  // the docked shape asked for
+    EXPECT_TRUE(window.requests.empty());
+    reshape(1598, 958);  // maximised again
+    EXPECT_EQ(window.requests, (Calls{"shape 1395x958", "move 201,28"}));
+    EXPECT_EQ(panel.calls, (Calls{"Show(false)", "Show(true)", "OnTop"}));
 }
 
 TEST_F(CanvasInputTest, MinimisingHidesThePanelAndRestoringShowsIt) {
