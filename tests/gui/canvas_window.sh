@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The canvas window under a real window manager: dragged near the panel's
 # place it snaps beside it; maximised it docks beside the panel and leaves it
-# room; minimised and restored it comes back where it was, and the painter
-# keeps running throughout.
+# room; minimised and restored it comes back where it was, the panel hidden
+# with it and shown again on top with the focus, and the painter keeps
+# running throughout.
 source "$(dirname "$0")/lib.sh"
 
 start_desktop
@@ -44,10 +45,16 @@ xprop -id "$W" _NET_WM_STATE | grep -q MAXIMIZED && fail "the canvas stayed maxi
 
 # Minimised and restored.
 wm_state() { xprop -id "$W" WM_STATE | grep -q "$1"; }
+# The panel goes with the minimised canvas and comes back on top with the
+# focus, still kept off the taskbar.
 xdotool windowminimize "$W"
 wait_until "$WAIT_SECS" wm_state Iconic || fail "the canvas did not minimise"
+panel_unmapped() { ! xwininfo -id "$P" | grep -q IsViewable; }
+await "the panel to go with the minimised canvas" panel_unmapped
 wmctrl -i -a "$W"
 wait_until "$WAIT_SECS" wm_state Normal || fail "the canvas was not restored"
+await_front "the panel after the canvas was restored" '^Corvel Painter$'
+panel_off_taskbar "after the canvas was restored"
 restored() {
     read -r X2 Y2 CW2 CH2 < <(frame_geometry "$W")
     [ "$X2 $CW2 $CH2" = "$X $CW $CH" ]

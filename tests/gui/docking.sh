@@ -20,7 +20,8 @@
 #   each stays where it was dropped.
 # - Each maximise also brings the panel home, in front with the focus,
 #   wherever the person had put it: beside the canvas moved away from its
-#   place, or away from both.
+#   place, or away from both; the panel, hidden and shown again, is still
+#   kept off the taskbar.
 source "$(dirname "$0")/lib.sh"
 
 # A desktop of the screen size given, with the painter started afresh on it.
@@ -57,7 +58,8 @@ docked_on_screen() {
 report() {
     echo "canvas $(outer_edges "$C"), panel $(outer_edges "$P") (left top right bottom, screen ${SW}x$SH;" \
         "the panel's frame at $(frame_geometry "$P" | cut -d' ' -f1,2), its home 7 28; on top" \
-        "'$(window_title "$(stacking_top)")', active '$(window_title "$(active_window)")')"
+        "'$(window_title "$(stacking_top)")', active '$(window_title "$(active_window)")'; the panel's state" \
+        "'$(xprop -id "$P" _NET_WM_STATE | sed 's/.*= //')')"
 }
 
 # The person maximises the canvas with a double click on its title bar: it
@@ -75,8 +77,10 @@ maximise_docks() {
         [ "$(frame_geometry "$C" | cut -d' ' -f4)" -gt "$h" ] && at_docked_place
     }
     wait_until "$WAIT_SECS" redocked || fail "after a double click on the canvas's title bar: $(report)"
-    holds 1 at_docked_place || fail "as it settled after the maximise: $(report)"
+    await_off_taskbar "after the maximise"
+    holds 1 settled_off_taskbar || fail "as it settled after the maximise: $(report)"
 }
+settled_off_taskbar() { at_docked_place && skips_taskbar "$P"; }
 at_docked_place() {
     [ "$(frame_geometry "$C" | cut -d' ' -f1,2)" = "201 28" ] && docked_on_screen &&
         ! xprop -id "$C" _NET_WM_STATE | grep -q MAXIMIZED && in_front '^Corvel Painter$'

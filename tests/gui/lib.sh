@@ -242,6 +242,19 @@ holds() {
     done
 }
 
+# Whether a window is marked to be kept off the taskbar.
+skips_taskbar() { xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q SKIP_TASKBAR; }
+# await_off_taskbar WHEN: waits until the panel (P) is marked to be kept off
+# the taskbar; the test fails naming WHEN otherwise. (A window manager drops
+# a window's marks as it handles its hide, which may come after the window
+# was shown again: the tests then watch that the mark stays.)
+await_off_taskbar() { await "the panel to be kept off the taskbar $1" skips_taskbar "$P"; }
+# panel_off_taskbar WHEN: the same, and the mark still there a second later.
+panel_off_taskbar() {
+    await_off_taskbar "$1"
+    holds 1 skips_taskbar "$P" || fail "the panel lost its mark that keeps it off the taskbar $1"
+}
+
 # Whether a window has the focus.
 is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(($1))" ]; }
 

@@ -37,8 +37,7 @@ read -r PX _ PW _ < <(frame_geometry "$P")
 [ $((PX + PW + 2)) = 201 ] || fail "panel ends at $((PX + PW + 2)), the canvas starts at 201"
 [ "$PW" = 192 ] || fail "panel client width $PW, expected 192 (194 with its frame)"
 [ "$(xdotool getwindowname "$P")" = "Corvel Painter" ] || fail "panel title $(xdotool getwindowname "$P")"
-skips_taskbar() { xprop -id "$P" _NET_WM_STATE | grep -q SKIP_TASKBAR; }
-wait_until 15 skips_taskbar || fail "the panel has a taskbar entry"
+wait_until 15 skips_taskbar "$P" || fail "the panel has a taskbar entry"
 
 # Dropped away from both places, the panel stays. The canvas, moved near it,
 # snaps beside it once the panel has reported its new place (the canvas

@@ -14,7 +14,8 @@
 # brought up from another program's window comes up with the panel and keeps
 # the focus, also while the panel's Settings dialog is open, which comes up
 # with them. The backquote key on the canvas brings the panel to the front
-# with the focus, before and after the canvas came up from another program.
+# with the focus, before and after the canvas came up from another program;
+# hidden and shown again, the panel is still kept off the taskbar.
 #
 # It runs under each window manager (CORVEL_WM): openbox gives the focus to
 # any window related to the focused one, metacity and xfwm4 judge a new
@@ -92,6 +93,7 @@ backquote_panel() {
     click_title "$C"
     xdotool key grave
     await_front "the panel after the backquote key on the canvas ($1)" '^Corvel Painter$'
+    panel_off_taskbar "after the backquote key on the canvas ($1)"
 }
 # canvas_from_other_program WHAT NAME SECS [WINDOW...]: a click on the
 # canvas's title bar while another program's window is in front: the canvas
@@ -110,12 +112,14 @@ canvas_from_other_program() {
     click_at $((x + w - 200)) $((y + t / 2))
     UP_TOO="$P $*"
     await "the canvas and the panel above the other program, the canvas active ($what)" all_up_canvas_active
-    holds "$secs" all_up_canvas_active ||
-        fail "$what: the canvas brought up from another program lost the focus, or a window of the panel stayed behind (stacking from the bottom: $(stacking_titles); active: '$(window_title "$(active_window)")')"
+    await_off_taskbar "after the canvas came up from another program ($what)"
+    holds "$secs" all_up_off_taskbar ||
+        fail "$what: the canvas brought up from another program lost the focus, or a window of the panel stayed behind, or the panel lost its mark that keeps it off the taskbar (stacking from the bottom: $(stacking_titles); active: '$(window_title "$(active_window)")'; the panel's state '$(xprop -id "$P" _NET_WM_STATE | sed 's/.*= //')')"
     kill "$spy_pid"
     focus_kept "$spy" ||
         fail "$what: the focus left the canvas after it came up (active windows, the canvas $C: $(sed 's/.*# //; s/,.*//' "$spy" | tr '\n' ' '))"
 }
+all_up_off_taskbar() { all_up_canvas_active && skips_taskbar "$P"; }
 # Whether the active windows a watch recorded, from the first that is the
 # canvas on, are all the canvas (the first value of a line is the window).
 focus_kept() {
