@@ -2,6 +2,8 @@
 #include "PanelTestSupport.h"
 
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <functional>
 #include <memory>
 
@@ -472,6 +474,40 @@ void expectAMoveAskedBeforeAHideToBeCarriedOutOncePlaced(CorvelFrame* panel, con
 
 TEST_F(Panel, AMoveAskedForBeforeThePanelIsHiddenIsCarriedOutOnceItIsPlacedAgain) {
     expectAMoveAskedBeforeAHideToBeCarriedOutOncePlaced(panel, nullptr);
+}
+
+// The window manager's state of a window, as xprop prints it.
+std::string windowStateOf(wxWindow* w) {
+    const std::string command =
+        "xprop -id " + std::to_string(plat::ToolkitWindowHandle(w->GetHandle())) + " _NET_WM_STATE 2>/dev/null";
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, p)) out += buffer;
+        pclose(p);
+    }
+    return out;
+}
+
+// A window manager that handles the panel's hide only as the panel is shown
+// again drops the mark the toolkit had just set to keep it off the taskbar
+// (the late-placing window manager of the tests' own does so): the panel,
+// placed again, asks for the mark again, and keeps it.
+TEST_F(LatePlacement, ThePanelHiddenAndShownAgainStaysOffTheTaskbar) {
+    auto skipsTaskbar = [&] { return windowStateOf(panel).find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos; };
+    auto placed = [&] { return panel->placed && plat::ShownOnScreen(panel->GetHandle()); };
+    panel->Show();
+    ASSERT_TRUE(yieldFor(std::chrono::seconds(10), placed)) << "the panel was never placed";
+    EXPECT_TRUE(yieldFor(std::chrono::seconds(5), skipsTaskbar)) << "the panel started on the taskbar";
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "hidden and shown " << round << " times");
+        panel->ShowPanel(false);
+        panel->ShowPanel(true);
+        ASSERT_TRUE(yieldFor(std::chrono::seconds(10), placed)) << "the panel was not placed again";
+        EXPECT_TRUE(yieldFor(std::chrono::seconds(5), skipsTaskbar)) << "state: " << windowStateOf(panel);
+        EXPECT_FALSE(yieldFor(std::chrono::milliseconds(500), [&] { return !skipsTaskbar(); }))
+            << "the panel lost its mark again";
+    }
 }
 
 TEST_F(LatePlacement, AMoveAskedForBeforeThePanelIsHiddenIsCarriedOutOnceItIsPlacedAgain) {

@@ -6,6 +6,11 @@
  *       asked to map for a while (1000 ms), then puts it at a place of its
  *       own choosing (300,300), marks it as managed (WM_STATE) and maps it.
  *       For the tests of a window that must wait for its placement.
+ *       It also handles a window's withdrawal late, only as the window is
+ *       mapped again: it then drops the window's state (_NET_WM_STATE), as a
+ *       window manager does for a withdrawn window, after the program had
+ *       marked it anew for the new map. Requests to change a window's state
+ *       (_NET_WM_STATE client messages) are carried out.
  *   test_wm frames [SIDES]
  *       Maps every window at once, and tells each window the frame a window
  *       manager would draw around it (_NET_FRAME_EXTENTS), also when asked
@@ -49,6 +54,44 @@ static void forget(Window w) {
         if (held[i].w == w) held[i--] = held[--nheld];
 }
 
+/* The windows it has mapped: mapped again, they were withdrawn meanwhile. */
+enum { kMaxKnown = 256 };
+static Window known[kMaxKnown];
+static int nknown;
+
+static int mapped_before(Window w) {
+    for (int i = 0; i < nknown; ++i)
+        if (known[i] == w) return 1;
+    if (nknown < kMaxKnown) known[nknown++] = w;
+    return 0;
+}
+
+/* A _NET_WM_STATE request: remove (0), add (1) or toggle (2) up to two
+ * states. */
+static void change_state(Display* d, Window w, Atom state_atom, const long* data) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* raw = NULL;
+    Atom states[32];
+    int count = 0;
+    if (XGetWindowProperty(d, w, state_atom, 0, 32, False, XA_ATOM, &type, &format, &n, &after, &raw) == Success &&
+        raw && format == 32)
+        for (unsigned long i = 0; i < n && count < 32; ++i) states[count++] = ((Atom*)raw)[i];
+    if (raw) XFree(raw);
+    for (int k = 1; k <= 2; ++k) {
+        const Atom a = (Atom)data[k];
+        if (!a) continue;
+        int at = -1;
+        for (int i = 0; i < count; ++i)
+            if (states[i] == a) at = i;
+        const int add = data[0] == 1 || (data[0] == 2 && at < 0);
+        if (add && at < 0 && count < 32) states[count++] = a;
+        if (!add && at >= 0) states[at] = states[--count];
+    }
+    XChangeProperty(d, w, state_atom, XA_ATOM, 32, PropModeReplace, (const unsigned char*)states, count);
+}
+
 static void tell_frame(Display* d, Window w, Atom extents_atom, long sides) {
     const long extents[4] = {sides, sides, 24, sides};
     XChangeProperty(d, w, extents_atom, XA_CARDINAL, 32, PropModeReplace, (const unsigned char*)extents, 4);
@@ -88,6 +131,7 @@ int main(int argc, char** argv) {
     const Atom wm_state = XInternAtom(d, "WM_STATE", False);
     const Atom extents = XInternAtom(d, "_NET_FRAME_EXTENTS", False);
     const Atom request_extents = XInternAtom(d, "_NET_REQUEST_FRAME_EXTENTS", False);
+    const Atom net_state = XInternAtom(d, "_NET_WM_STATE", False);
     if (frames) {
         const Atom supported[] = {supporting, extents, request_extents};
         XChangeProperty(d, root, XInternAtom(d, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
@@ -103,6 +147,7 @@ int main(int argc, char** argv) {
                 case MapRequest: {
                     const Window w = ev.xmaprequest.window;
                     forget(w);
+                    if (!frames && mapped_before(w)) XDeleteProperty(d, w, net_state);
                     if (frames) tell_frame(d, w, extents, sides);
                     if (nheld < kMaxHeld) {
                         held[nheld].w = w;
@@ -120,6 +165,8 @@ int main(int argc, char** argv) {
                 case ClientMessage:
                     if (frames && ev.xclient.message_type == request_extents)
                         tell_frame(d, ev.xclient.window, extents, sides);
+                    if (ev.xclient.message_type == net_state && ev.xclient.format == 32)
+                        change_state(d, ev.xclient.window, net_state, ev.xclient.data.l);
                     break;
                 case UnmapNotify: forget(ev.xunmap.window); break;
                 case DestroyNotify: forget(ev.xdestroywindow.window); break;
