@@ -222,13 +222,17 @@ void corvelApp::windowResized(int, int) {
     const int W = ofGetWidth(), H = ofGetHeight(), SW = ofGetScreenWidth();
     const int bw = f_borderWidth, bh = f_borderHeight;
     // The panel comes up in answer to what the window manager did to the
-    // canvas for the person.
+    // canvas for the person, with the focus. That is the engine's own
+    // refresh: the canvas seen in front before the window manager has given
+    // the panel the focus (a restored canvas comes up active) is no reason to
+    // bring the panel up beside it once more and take the focus back.
     auto raisePanel = [this] {
         if (!baseApp) return;
         plat::CanvasWindowAction windowAction;
         baseApp->Show(false);
         baseApp->Show(true);
         baseApp->OnTop();
+        bGUI = true;
     };
 
     const bool asWideAsTheScreen = W > 0 && W >= SW - 190;

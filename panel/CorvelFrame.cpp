@@ -692,18 +692,18 @@ void CorvelFrame::BusyCursor(bool busy) {
 void CorvelFrame::ShowPanel(bool show) {
     // Brought up beside the canvas, which keeps the focus, the panel asks for
     // none. Otherwise it comes up with the focus; asked for from the canvas
-    // (its key, the canvas maximised or restored) it asks at the time of the
-    // person's last action there: a window manager that prevents focus
-    // stealing otherwise leaves the focus with the canvas, whose key came
-    // later than anything the panel saw.
+    // (its key) it asks at the time of the person's last action there: a
+    // window manager that prevents focus stealing otherwise leaves the focus
+    // with the canvas, whose key came later than anything the panel saw.
+    // Shown after the window manager maximised or restored the canvas, it
+    // answers that action, which came after the canvas's last key: it asks
+    // at the server's time now.
     const bool quiet = show && plat::panelBesideCanvas();
-    // Shown after the window manager maximised or restored the canvas, the
-    // panel answers that action, which came after the canvas's last key.
-    const unsigned long fromCanvas =
-        !show || quiet ? 0
-        : plat::canvasWindowAction() ? plat::CarryServerTime(GetHandle())
-        : plat::askedFromCanvas(false) ? plat::CarryCanvasUserTime(GetHandle())
-                                       : 0;
+    unsigned long fromCanvas = 0;
+    if (show && !quiet) {
+        if (plat::canvasWindowAction()) fromCanvas = plat::CarryServerTime(GetHandle());
+        else if (plat::askedFromCanvas(false)) fromCanvas = plat::CarryCanvasUserTime(GetHandle());
+    }
     plat::SetFocusOnShow(GetHandle(), !quiet);
     // Hidden, the panel is placed anew by the window manager when it is
     // shown again; until then a docking move waits (Docking.cpp).

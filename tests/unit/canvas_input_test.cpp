@@ -525,6 +525,43 @@ TEST_F(CanvasInputTest, MinimisingHidesThePanelAndRestoringShowsIt) {
     EXPECT_TRUE(window.requests.empty());
 }
 
+// Restored from another program's time in front, the canvas comes up active
+// and the panel with it, with the focus: the canvas seen in front before the
+// window manager has focused the panel brings nothing up again, and takes no
+// focus back.
+TEST_F(CanvasInputTest, TheRestoredCanvasInFrontDoesNotTakeTheFocusFromThePanel) {
+    const std::string canvasTitle = "corvelArtwork.png | 800x600 pixels | FullRes | 100%";
+    app->windowTitle = canvasTitle;
+    const plat::WindowHandle other = 11, panelWin = 22, canvas = 33;
+    plat::WindowHandle front = other;
+    plat::Services s = plat::currentServices();
+    s.foregroundWindow = [&] { return front; };
+    s.windowTitle = [&](plat::WindowHandle w) -> std::string {
+        return w == canvas ? canvasTitle : w == panelWin ? "Corvel Painter" : "Terminal";
+    };
+    s.windowOfThisProgram = [&](plat::WindowHandle w) { return w == panelWin || w == canvas; };
+    s.activateWindow = [&](plat::WindowHandle w) { panel.calls.push_back("Activate " + std::to_string(w)); };
+    plat::setServices(s);
+    app->trackForeground();
+    app->panelShown = true;
+    window.width = window.height = 0;
+    app->windowResized(0, 0);  // minimised
+    front = 0;
+    app->trackForeground();
+
+    panel.calls.clear();
+    window.width = 960;
+    window.height = 682;
+    app->windowResized(960, 682);  // restored
+    EXPECT_EQ(panel.calls, (Calls{"Show(false)", "Show(true)", "OnTop"}));
+    panel.calls.clear();
+    front = canvas;
+    app->trackForeground();
+    front = panelWin;
+    app->trackForeground();
+    EXPECT_TRUE(panel.calls.empty());
+}
+
 TEST_F(CanvasInputTest, AnArtworkSmallerThanTheCanvasIsCentredAfterAResize) {
     struct Case {
         float scale;
