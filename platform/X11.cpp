@@ -87,6 +87,22 @@ bool namesAtom(const std::string& atoms, xcb_atom_t a) {
     }
     return false;
 }
+
+// A request to the window manager about a managed window, sent to the root
+// window as the window manager specification asks, and sent off at once.
+void askWindowManager(Display* d, WindowHandle w, Atom message, long l0, long l1, long l2, long l3) {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = w;
+    ev.xclient.message_type = message;
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = l0;
+    ev.xclient.data.l[1] = l1;
+    ev.xclient.data.l[2] = l2;
+    ev.xclient.data.l[3] = l3;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XFlush(d);
+}
 }  // namespace
 
 void setEngineDisplay(void* display, WindowHandle canvasWindow) {
@@ -156,15 +172,8 @@ void ActivateWindow(WindowHandle w) {
 void ActivateWindowOn(void* display, WindowHandle w) {
     Display* d = static_cast<Display*>(display);
     if (!d || !w) return;
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = w;
-    ev.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = 2;  // a pager-like request: the window manager obeys it
-    ev.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
-    XFlush(d);
+    // A pager-like request (2): the window manager obeys it.
+    askWindowManager(d, w, XInternAtom(d, "_NET_ACTIVE_WINDOW", False), 2, CurrentTime, 0, 0);
 }
 
 int ScreenWidth() {
@@ -345,17 +354,8 @@ void LeaveMaximised(WindowHandle w) {
     if (!d || !w || !Maximised(w)) return;
     xcb_connection_t* c = XGetXCBConnection(d);
     const xcb_atom_t vert = atom(c, "_NET_WM_STATE_MAXIMIZED_VERT"), horz = atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = w;
-    ev.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = 0;  // remove
-    ev.xclient.data.l[1] = (long)vert;
-    ev.xclient.data.l[2] = (long)horz;
-    ev.xclient.data.l[3] = 2;  // from a pager-like source: obeyed
-    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
-    XFlush(d);
+    // Both removed (0), asked for as by a pager (2): obeyed.
+    askWindowManager(d, w, XInternAtom(d, "_NET_WM_STATE", False), 0, (long)vert, (long)horz, 2);
 }
 
 void SetWindowTitle(WindowHandle w, const std::string& title) {
@@ -393,16 +393,9 @@ bool RestackOnTopOn(void* display, WindowHandle w) {
     // Only a window manager that names the request among those it supports
     // carries it out.
     if (!namesAtom(property(c, DefaultRootWindow(d), atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM), restack)) return false;
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = w;
-    ev.xclient.message_type = restack;
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = 2;      // from a pager: carried out as asked, without the focus
-    ev.xclient.data.l[1] = None;   // above every window, not one sibling
-    ev.xclient.data.l[2] = Above;
-    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
-    XFlush(d);
+    // From a pager (2): carried out as asked, without the focus; above every
+    // window (no sibling named).
+    askWindowManager(d, w, restack, 2, None, Above, 0);
     return true;
 }
 
@@ -412,17 +405,9 @@ void KeepOffTaskbarOn(void* display, WindowHandle w) {
     xcb_connection_t* c = XGetXCBConnection(d);
     const xcb_atom_t skip = atom(c, "_NET_WM_STATE_SKIP_TASKBAR");
     if (namesAtom(property(c, (xcb_window_t)w, atom(c, "_NET_WM_STATE"), XCB_ATOM_ATOM), skip)) return;
-    // A managed window's state is changed through the window manager.
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = w;
-    ev.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = 1;  // add
-    ev.xclient.data.l[1] = (long)skip;
-    ev.xclient.data.l[3] = 1;  // from the application
-    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
-    XFlush(d);
+    // A managed window's state is changed through the window manager: added
+    // (1), as asked for by the application (1).
+    askWindowManager(d, w, XInternAtom(d, "_NET_WM_STATE", False), 1, (long)skip, 0, 1);
 }
 
 void JoinToolkitApplication(WindowHandle canvas) {
