@@ -18,9 +18,24 @@
 #   taskbar.
 # - The canvas clicked while another program's window is active comes up
 #   with the panel and keeps the focus.
+#
+# The first session runs on a small screen (1024x768, where the canvas docks
+# as it starts), the second on a common one (1920x1080).
 source "$(dirname "$0")/lib.sh"
 
-SH=${CORVEL_SCREEN#*x}
+# A desktop of the screen size given, with the painter started afresh on it.
+desktop_with_painter() {
+    if [ -n "$XVFB_PID" ]; then
+        stop_all
+        check_toolkit_asserts || fail "on the screen of $CORVEL_SCREEN"
+        rm -rf "$WORK/run"
+    fi
+    CORVEL_SCREEN=$1
+    SH=${1#*x}
+    start_desktop
+    start_painter
+    wait_ready
+}
 
 # A key on the canvas, pressed once it has the focus from a click on its
 # title: the time the canvas tells the window manager is then that key's.
@@ -113,9 +128,7 @@ canvas_from_other_program() {
 }
 canvas_active_panel_shown() { is_active "$C" && mapped "$P" && skips_taskbar "$P"; }
 
-start_desktop
-start_painter
-wait_ready
+desktop_with_painter 1024x768
 panel_off_taskbar "as the painter started"
 key_on_canvas
 maximise
@@ -123,12 +136,7 @@ key_on_canvas
 minimise_and_restore "after a maximise"
 
 # From a fresh start.
-stop_all
-check_toolkit_asserts || fail "in the first session"
-rm -rf "$WORK/run"
-start_desktop
-start_painter
-wait_ready
+desktop_with_painter 1920x1080
 key_on_canvas
 minimise_and_restore "from a fresh start"
 # (The canvas at its start size leaves the other program's window to be seen.)
