@@ -255,6 +255,12 @@ panel_off_taskbar() {
     holds 1 skips_taskbar "$P" || fail "the panel lost its mark that keeps it off the taskbar $1"
 }
 
+# A click on a window's button in a taskbar: the taskbar asks the window
+# manager to activate the window (_NET_ACTIVE_WINDOW, as a pager), which
+# also restores a minimised one. (The desktops under test have no taskbar
+# to click.)
+taskbar_click() { xdotool windowactivate "$1"; }
+
 # Whether a window has the focus.
 is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$(($1))" ]; }
 

@@ -65,7 +65,7 @@ minimise_and_restore() {
     await "the canvas minimised ($1)" wm_state "$C" Iconic
     await "the panel to go with the minimised canvas ($1)" unmapped "$P"
     holds 1 unmapped "$P" || fail "the panel came back while the canvas was minimised ($1)"
-    xdotool windowactivate "$C"
+    taskbar_click "$C"
     await "the canvas restored ($1)" wm_state "$C" Normal
     panel_up "after the canvas was restored ($1)"
 }
