@@ -89,7 +89,7 @@ bool namesAtom(const std::string& atoms, xcb_atom_t a) {
 }
 
 // A request to the window manager about a managed window, sent to the root
-// window as the window manager specification asks, and sent off at once.
+// window, where window managers take such requests, and sent off at once.
 void askWindowManager(Display* d, WindowHandle w, Atom message, long l0, long l1, long l2, long l3) {
     XEvent ev{};
     ev.xclient.type = ClientMessage;

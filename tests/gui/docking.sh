@@ -24,20 +24,6 @@
 #   kept off the taskbar.
 source "$(dirname "$0")/lib.sh"
 
-# A desktop of the screen size given, with the painter started afresh on it.
-desktop_with_painter() {
-    if [ -n "$XVFB_PID" ]; then
-        stop_all
-        check_toolkit_asserts || fail "on the screen of $CORVEL_SCREEN"
-        rm -rf "$WORK/run"
-    fi
-    CORVEL_SCREEN=$1
-    SW=${1%x*} SH=${1#*x}
-    start_desktop
-    start_painter
-    wait_ready
-}
-
 # Outer frame of a window: "left top right bottom", the edges inside it.
 outer_edges() {
     local x y w h l r t b

@@ -168,6 +168,22 @@ start_painter() {
     APP_PID=$!
 }
 
+# A desktop of the screen size given (WIDTHxHEIGHT), with the painter
+# started afresh on it and come up: the desktop and the painter started
+# before end first. Sets SW and SH to the screen's width and height.
+desktop_with_painter() {
+    if [ -n "$XVFB_PID" ]; then
+        stop_all
+        check_toolkit_asserts || fail "on the screen of $CORVEL_SCREEN"
+        rm -rf "$WORK/run"
+    fi
+    CORVEL_SCREEN=$1
+    SW=${1%x*} SH=${1#*x}
+    start_desktop
+    start_painter
+    wait_ready
+}
+
 # True while the painter runs.
 painter_running() { [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; }
 

@@ -23,20 +23,6 @@
 # as it starts), the second on a common one (1920x1080).
 source "$(dirname "$0")/lib.sh"
 
-# A desktop of the screen size given, with the painter started afresh on it.
-desktop_with_painter() {
-    if [ -n "$XVFB_PID" ]; then
-        stop_all
-        check_toolkit_asserts || fail "on the screen of $CORVEL_SCREEN"
-        rm -rf "$WORK/run"
-    fi
-    CORVEL_SCREEN=$1
-    SH=${1#*x}
-    start_desktop
-    start_painter
-    wait_ready
-}
-
 # A key on the canvas, pressed once it has the focus from a click on its
 # title: the time the canvas tells the window manager is then that key's.
 key_on_canvas() {
