@@ -19,8 +19,8 @@
 # - The canvas clicked while another program's window is active comes up
 #   with the panel and keeps the focus.
 #
-# The first session runs on a small screen (1024x768, where the canvas docks
-# as it starts), the second on a common one (1920x1080).
+# The first session runs on a common screen (1920x1080), the fresh start on a
+# small one (1024x768, where the canvas docks as it starts).
 source "$(dirname "$0")/lib.sh"
 
 # A key on the canvas, pressed once it has the focus from a click on its
@@ -114,17 +114,17 @@ canvas_from_other_program() {
 }
 canvas_active_panel_shown() { is_active "$C" && mapped "$P" && skips_taskbar "$P"; }
 
-desktop_with_painter 1024x768
+desktop_with_painter 1920x1080
 panel_off_taskbar "as the painter started"
+# (The canvas at its start size leaves the other program's window to be seen.)
+canvas_from_other_program
 key_on_canvas
 maximise
 key_on_canvas
 minimise_and_restore "after a maximise"
 
 # From a fresh start.
-desktop_with_painter 1920x1080
+desktop_with_painter 1024x768
 key_on_canvas
 minimise_and_restore "from a fresh start"
-# (The canvas at its start size leaves the other program's window to be seen.)
-canvas_from_other_program
 echo "window_rules ($CORVEL_WM): after a key on the canvas the maximise docked it at the maximised height and the minimise took the panel away, the restore and the maximise brought it back on top with the focus, off the taskbar; the canvas clicked after another program kept the focus"
