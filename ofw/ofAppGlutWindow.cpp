@@ -193,7 +193,9 @@ void ofAppGlutWindow::setWindowPosition(int x, int y) {
 }
 
 void ofAppGlutWindow::setWindowShape(int w, int h) {
-    plat::LeaveMaximised(xwindow);
+    // A shape of the program's own: out of the maximised state, also when the
+    // window manager maximised the window and has not yet said so.
+    plat::LeaveMaximised(xwindow, true);
     // Sent now as well, in its order with a move sent now: a window manager
     // that keeps windows on the screen would hold a wide window moved right
     // short of its place, were it narrowed only after the move.

@@ -354,8 +354,11 @@ void MoveWindow(WindowHandle w, int x, int y);
 // Asks the window manager at once to give the window's inside that size.
 void ResizeWindow(WindowHandle w, int width, int height);
 // Takes a window out of the window manager's maximised state (nothing when it
-// is not maximised), so that the program can place and size it itself.
-void LeaveMaximised(WindowHandle w);
+// is not maximised), so that the program can place and size it itself. With
+// `unmarkedToo` the request goes out even while the window manager has not
+// marked the window maximised: some mark it only after they have resized it,
+// and a window just seen at the maximised size may be one of those.
+void LeaveMaximised(WindowHandle w, bool unmarkedToo = false);
 // Whether the window manager holds the window maximised (either way).
 bool Maximised(WindowHandle w);
 // Whether the window manager holds the window minimised: its WM_STATE is

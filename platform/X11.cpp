@@ -349,9 +349,9 @@ bool MinimisedByWindowManager(WindowHandle w) {
     return value == IconicState || namesAtom(marks, atom(c, "_NET_WM_STATE_HIDDEN"));
 }
 
-void LeaveMaximised(WindowHandle w) {
+void LeaveMaximised(WindowHandle w, bool unmarkedToo) {
     Display* d = gDisplay.load();
-    if (!d || !w || !Maximised(w)) return;
+    if (!d || !w || (!unmarkedToo && !Maximised(w))) return;
     xcb_connection_t* c = XGetXCBConnection(d);
     const xcb_atom_t vert = atom(c, "_NET_WM_STATE_MAXIMIZED_VERT"), horz = atom(c, "_NET_WM_STATE_MAXIMIZED_HORZ");
     // Both removed (0), asked for as by a pager (2): obeyed.
