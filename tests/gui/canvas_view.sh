@@ -59,9 +59,9 @@ click_title "$W"
 pointer_to $((CX + CW / 2)) $((CY + CH / 2))
 xdotool keydown space
 sleep 0.2
-xdotool mousedown 1
+mouse_down
 for i in 1 2 3 4 5; do xdotool mousemove_relative -- 20 10; sleep 0.1; done
-xdotool mouseup 1
+mouse_up
 xdotool keyup space
 SHOT="$WORK/panned.png"
 panned() { import -window root "$SHOT" && [ "$(pixel "$SHOT" $((L + 100 - 1)) 300)" = "$BORDER" ]; }

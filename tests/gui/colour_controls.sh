@@ -37,13 +37,13 @@ Y0=$((CY + T + 300))
 focus_canvas
 pointer_to $((CX + L + 150)) "$Y0"
 await "the brush cursor at the mouse" brush_cursor_at $((CX + L + 150)) "$Y0"
-xdotool mousedown 1
+mouse_down
 for x in $(seq 160 10 650); do
     y=$((Y0 + ((x / 10) % 10 < 5 ? 60 : -60)))
     xdotool mousemove $((CX + L + x)) "$y"
     sleep 0.03
 done
-xdotool mouseup 1
+mouse_up
 park
 shot_settled painted "$BOX"
 RED=$(count painted 'r > g + 0.15 && r > b + 0.15')

@@ -54,11 +54,9 @@ report() {
 # the screen and no longer maximised, and stays there; the panel stands at
 # its home, in front with the focus.
 maximise_docks() {
-    local x y w h t
-    read -r x y w h < <(frame_geometry "$C")
-    read -r _ _ t _ < <(frame_extents "$C")
-    pointer_to $((x + w / 3)) $((y + t / 2))
-    xdotool click --repeat 2 --delay 80 1
+    local h
+    h=$(frame_geometry "$C" | cut -d' ' -f4)
+    double_click_title "$C"
     redocked() {
         [ "$(frame_geometry "$C" | cut -d' ' -f4)" -gt "$h" ] && at_docked_place
     }
@@ -76,9 +74,9 @@ at_docked_place() {
 # pixels from where it stands, and lets go once the window manager has it
 # there, or within NEAR pixels of there (a window manager that lines a
 # dragged window up with the edges of the others holds it a few pixels off).
-# Each drag takes the title bar at another point: two presses at one point in
-# quick succession are a double click, which maximises the window (and none
-# reaches the buttons at the right end of the panel's title bar).
+# Each drag takes the title bar at another point, so that it need not wait
+# out the double-click time after the last drag (none reaches the buttons at
+# the right end of the panel's title bar).
 DRAGS=0
 drag() {
     local id=$1 dx=$2 dy=$3 near=${4:-0} x y w _h t px py i
@@ -87,14 +85,14 @@ drag() {
     DRAGS=$((DRAGS + 1))
     px=$((x + w / 4 + 12 * (DRAGS % 6))) py=$((y + t / 2))
     pointer_to "$px" "$py"
-    xdotool mousedown 1
+    mouse_down
     for i in 1 2 3 4 5; do
         xdotool mousemove $((px + dx * i / 5)) $((py + dy * i / 5))
         sleep 0.05   # the hand's pace
     done
     wait_until 15 near_position "$id" $((x + dx)) $((y + dy)) "$near" ||
-        { xdotool mouseup 1; fail "the window $id dragged to $((x + dx)),$((y + dy)) is at $X,$Y"; }
-    xdotool mouseup 1
+        { mouse_up; fail "the window $id dragged to $((x + dx)),$((y + dy)) is at $X,$Y"; }
+    mouse_up
 }
 near_position() {
     local _w _h

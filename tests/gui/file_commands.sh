@@ -29,9 +29,9 @@ stroke() {
     click_title "$W"
     pointer_to "$x" "$y"
     await "the brush cursor at the mouse" brush_cursor_at "$x" "$y"
-    xdotool mousedown 1
+    mouse_down
     for _ in $(seq 30); do xdotool mousemove_relative -- 5 2; sleep 0.05; done
-    xdotool mouseup 1
+    mouse_up
     pointer_to $((CX + CW - 10)) $((CY + CH - 10))
     shot_settled stroke "$ART"
 }

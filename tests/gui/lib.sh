@@ -341,34 +341,86 @@ keys_to_front() {
 
 # ---- the mouse --------------------------------------------------------------------
 
-mouse_at() {
-    [ "$(xdotool getmouselocation --shell | awk -F= '$1 == "X" || $1 == "Y" {printf "%s ", $2}')" = "$1 $2 " ]
-}
+# Where the mouse is: "x y ".
+mouse_xy() { xdotool getmouselocation --shell | awk -F= '$1 == "X" || $1 == "Y" {printf "%s ", $2}'; }
+mouse_at() { [ "$(mouse_xy)" = "$1 $2 " ]; }
 # Moves the mouse and waits until the X server has it there.
 pointer_to() {
     xdotool mousemove "$1" "$2"
     await "the mouse at $1,$2" mouse_at "$1" "$2"
 }
+
+# The button is pressed as a person presses it: at the spot of its last
+# click or release (within 20 pixels) not again until a second has passed,
+# longer than any of the window managers' double-click time, and a double
+# click not until a second after the last click wherever it was. Otherwise
+# the window manager takes the presses together as a double or a triple
+# click: a title bar clicked for the focus and then double-clicked to
+# maximise the window would be maximised and then clicked once more, which
+# raises the window over the one the maximise brought up.
+# (The last click or release is kept in a file, "x y microseconds", so that
+# a click made in a subshell counts too.)
+button_used() { echo "$(mouse_xy)${EPOCHREALTIME/./}" > "$WORK/last-button"; }
+# button_rested [anywhere]: whether a press where the mouse is (a double
+# click: anywhere) is a click of its own.
+button_rested() {
+    local x y t mx my
+    [ -f "$WORK/last-button" ] || return 0
+    read -r x y t < "$WORK/last-button"
+    [ $((${EPOCHREALTIME/./} - t)) -lt 1000000 ] || return 0
+    [ "${1:-}" != anywhere ] || return 1
+    read -r mx my < <(mouse_xy)
+    [ $(((mx - x) * (mx - x) + (my - y) * (my - y))) -gt 400 ]
+}
+rest_button() { wait_until 2 button_rested "$@" || fail "the last click was still too recent after two seconds"; }
+# The button pressed and released where the mouse is (a drag's steps lie
+# between the two).
+mouse_down() {
+    rest_button
+    xdotool mousedown 1
+}
+mouse_up() {
+    xdotool mouseup 1
+    button_used
+}
 # A click at a point of the screen, the mouse there first.
 click_at() {
     pointer_to "$1" "$2"
+    rest_button
     xdotool click 1
+    button_used
 }
-# A click on a window's title bar, left of its buttons: the window comes to
-# the front with the focus and nothing inside it is touched; waited for until
-# it has the focus. (The click is made again every two seconds, as a person
-# clicks again: the painter may take the focus back to the canvas as it hides
-# and shows its panel to bring both windows up.)
+# A double click at a point of the screen, as a person's: the two clicks
+# 80 ms apart.
+double_click_at() {
+    pointer_to "$1" "$2"
+    rest_button anywhere
+    xdotool click --repeat 2 --delay 80 1
+    button_used
+}
+# A point on a window's title bar, left of its buttons: "x y".
+title_point() {
+    local x y w _h t
+    read -r x y w _h < <(frame_geometry "$1")
+    read -r _ _ t _ < <(frame_extents "$1")
+    echo "$((x + w / 3)) $((y + t / 2))"
+}
+# A click on a window's title bar: the window comes to the front with the
+# focus and nothing inside it is touched; waited for until it has the focus.
+# (The click is made again every two seconds, as a person clicks again: the
+# painter may take the focus back to the canvas as it hides and shows its
+# panel to bring both windows up.)
 click_title() {
-    local x y w _h t end=$((SECONDS + WAIT_SECS))
+    local end=$((SECONDS + WAIT_SECS))
     while :; do
-        read -r x y w _h < <(frame_geometry "$1")
-        read -r _ _ t _ < <(frame_extents "$1")
-        click_at $((x + w / 3)) $((y + t / 2))
+        click_at $(title_point "$1")
         wait_until 2 is_active "$1" && return 0
         [ "$SECONDS" -lt "$end" ] || fail "the window $1 did not take the focus from a click on its title"
     done
 }
+# A double click on a window's title bar, which maximises the window on most
+# desktops.
+double_click_title() { double_click_at $(title_point "$1"); }
 # A click on the close button at the right end of a window's title bar (in
 # the middle of the bar's height, as far from the frame's right edge as half
 # that height: where each of the window managers draws it).
@@ -468,13 +520,13 @@ drag_stroke() {
     local x=$1 y=$2 x1=$3
     pointer_to "$x" "$y"
     await "the brush cursor at $x,$y" brush_cursor_at "$x" "$y"
-    xdotool mousedown 1
+    mouse_down
     while [ "$x" -lt "$x1" ]; do
         x=$((x + 10))
         xdotool mousemove "$x" "$y"
         sleep 0.03   # the hand's pace
     done
-    xdotool mouseup 1
+    mouse_up
 }
 
 # Client area of a window on the screen: "x y w h".

@@ -73,13 +73,13 @@ BEFORE=$N
 drag_size() {
     local from=$1 to=$2 x
     pointer_to $((PX + from)) $((PY + SIZE_Y))
-    xdotool mousedown 1
+    mouse_down
     for i in 1 2 3 4 5 6; do
         x=$((from + (to - from) * i / 6))
         xdotool mousemove $((PX + x)) $((PY + SIZE_Y))
         sleep 0.05
     done
-    xdotool mouseup 1
+    mouse_up
     pointer_to "$MX" "$MY"
 }
 drag_size $SIZE_THUMB_X $((SIZE_LEFT_X - 6))

@@ -25,8 +25,7 @@ click_title "$C"
 # button held. Each tap may or may not fall between two frames; a tap that
 # left its stroke going would paint along the run.
 for i in 1 2 3; do
-    pointer_to $((CX + L + 150 + 100 * i)) $((CY + T + 300))
-    xdotool click 1
+    click_at $((CX + L + 150 + 100 * i)) $((CY + T + 300))
     park
     shot_settled "tap$i" "$BOX"
     for x in $(seq 120 20 680); do

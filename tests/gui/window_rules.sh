@@ -70,8 +70,7 @@ maximise() {
         # right end, 17 pixels apart.
         click_at $((x + l + w + r - 26)) $((y + t / 2))
     else
-        pointer_to $((x + w / 3)) $((y + t / 2))
-        xdotool click --repeat 2 --delay 80 1
+        double_click_title "$C"
     fi
     await "the canvas docked at the maximised height" docked_tall
     panel_up "after the canvas was maximised"
